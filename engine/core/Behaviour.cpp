@@ -21,6 +21,10 @@ void Behaviour::BecameIneffective() { world().Behaviours().Remove(*this); }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) { return world().Routines().Start(*this, std::move(routine)); }
 
+RoutineHandle Behaviour::StartRoutineKeeping(Routine routine, std::shared_ptr<void> keepAlive) {
+    return world().Routines().Start(*this, std::move(routine), std::move(keepAlive));
+}
+
 void Behaviour::StopAllRoutines() { world().Routines().StopAllOwnedBy(*this); }
 
 }  // namespace tidepool::engine

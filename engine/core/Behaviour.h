@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -25,6 +27,14 @@ public:
     // Runs the routine now up to its first wait. Routines stop when they finish, by handle, or when this
     // object is deactivated or destroyed (disabling the behaviour alone does not stop them).
     RoutineHandle StartRoutine(Routine routine);
+    // Starts a routine made by a lambda, keeping the lambda (and so its captures) alive while the routine
+    // runs. Pass the lambda itself, not its result: a called temporary lambda dies before the routine resumes.
+    template <class F>
+        requires std::is_invocable_r_v<Routine, F&>
+    RoutineHandle StartRoutine(F&& makeRoutine) {
+        auto closure = std::make_shared<std::decay_t<F>>(std::forward<F>(makeRoutine));
+        return StartRoutineKeeping((*closure)(), closure);
+    }
     void StopRoutine(RoutineHandle& handle) { handle.Stop(); }
     void StopAllRoutines();
 
@@ -57,6 +67,7 @@ protected:
 
 private:
     friend class World;
+    RoutineHandle StartRoutineKeeping(Routine routine, std::shared_ptr<void> keepAlive);
     friend class BehaviourRegistry;
 
     void BecameEffective() override;

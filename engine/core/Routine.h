@@ -21,6 +21,7 @@ enum class WaitKind { None, Frames, Seconds, RealSeconds, FixedStep, EndOfFrame,
 // One started routine: the chain of nested routine frames shares it.
 struct RoutineState {
     RoutineScheduler* scheduler = nullptr;
+    std::shared_ptr<void> keepAlive;            // released after the frames (declared first, freed last)
     std::coroutine_handle<> top;                // owned: destroyed with the state
     std::coroutine_handle<> leaf;               // the innermost frame, the one to resume
     std::shared_ptr<const LifeToken> ownerToken;  // the behaviour that runs it

@@ -21,7 +21,7 @@ RoutineScheduler::~RoutineScheduler() {
     routines.clear();
 }
 
-RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
+RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine, std::shared_ptr<void> keepAlive) {
     if (!routine.Valid()) return {};
     if (!owner.gameObject().ActiveInHierarchy()) {
         Log::Error("Routine couldn't be started because the game object '" + owner.gameObject().Name() +
@@ -33,6 +33,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     handle.promise().state = state.get();
     state->scheduler = this;
     state->top = handle;
+    state->keepAlive = std::move(keepAlive);
     state->leaf = handle;
     state->ownerToken = owner.Token();
     state->owner = &owner;

@@ -16,7 +16,8 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    RoutineHandle Start(Behaviour& owner, Routine routine);
+    // keepAlive is held until the routine's frames are gone (the lambda a routine was made from).
+    RoutineHandle Start(Behaviour& owner, Routine routine, std::shared_ptr<void> keepAlive = nullptr);
     void StopAllOwnedBy(const Behaviour& owner);
     // Ends routines whose owner is being destroyed or was deactivated since they started.
     void StopOrphans();
