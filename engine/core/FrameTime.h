@@ -25,6 +25,8 @@ public:
     // Precise values for schedulers.
     double TimeExact() const { return _time; }
     double RealtimeExact() const { return _realtime; }
+    double DeltaTimeExact() const { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
+    double UnscaledDeltaTimeExact() const { return _unscaledDeltaTime; }
 
     void SetTimeScale(float scale) { _timeScale = scale < 0.f ? 0.0 : scale; }
     void SetFixedDeltaTime(float step) { _fixedDeltaTime = step > 0.f ? step : kDefaultFixedDeltaTime; }
