@@ -6,7 +6,8 @@
 
 namespace tidepool::engine {
 
-AnimationSystem::AnimationSystem(World& world) : WorldSystem(world), _controllers(Assets::Path("animators")) {}
+AnimationSystem::AnimationSystem(World& world)
+    : WorldSystem(world), _controllers(Assets::Path("animators")) {}
 
 void AnimationSystem::Register(Animator& animator) {
     animator._systemIndex = static_cast<int>(_animators.size());

@@ -31,15 +31,20 @@ template <class F>
 void ForEachCrossedEvent(const AnimatorState& state, double from, double to, bool includeFrom, F&& emit) {
     if (state.events.empty()) return;
     const bool forward = to >= from;
+    const double low = std::min(from, to) - kEpsilon;
+    const double high = std::max(from, to) + kEpsilon;
+    // A non-looping state's events all lie in 0..1; one that has run past its end has nothing left to cross.
+    if (!state.loop && (low > 1.0 || high < 0.0)) return;
     const auto inside = [&](double x) {
-        if (forward) return (includeFrom ? x >= from - kEpsilon : x > from + kEpsilon) && x <= to + kEpsilon;
-        return (includeFrom ? x <= from + kEpsilon : x < from - kEpsilon) && x >= to - kEpsilon;
+        if (forward) return (includeFrom ? x >= low : x > from + kEpsilon) && x <= high;
+        return (includeFrom ? x <= high : x < from - kEpsilon) && x >= low;
     };
+    // Event positions k + e with e in 0..1: the loops k that can reach into [low, high].
     long first = 0;
     long last = 0;
     if (state.loop) {
-        first = static_cast<long>(std::floor(std::min(from, to) - kEpsilon)) - 1;
-        last = static_cast<long>(std::floor(std::max(from, to) + kEpsilon));
+        first = static_cast<long>(std::ceil(low - 1.0));
+        last = static_cast<long>(std::floor(high));
         if (last - first > kMaxEventLoopsPerUpdate) {
             if (forward)
                 first = last - kMaxEventLoopsPerUpdate;
@@ -48,7 +53,7 @@ void ForEachCrossedEvent(const AnimatorState& state, double from, double to, boo
         }
     }
     const auto visit = [&](long loop, const AnimationEvent& e) {
-        if (inside(static_cast<double>(loop) + e.time / state.length)) emit(e);
+        if (inside(static_cast<double>(loop) + e.position)) emit(e);
     };
     if (forward) {
         for (long loop = first; loop <= last; ++loop)
@@ -70,13 +75,15 @@ const AnimatorTransition* FirstTransition(const AnimatorLayer& layer, int state,
 }
 
 // How far the state has played in its current direction, for exit times.
-double Progress(double time, double rate) { return rate >= 0 ? time : 1.0 - time; }
+double Progress(double time, double rate) {
+    return rate >= 0 ? time : 1.0 - time;
+}
 
 // The transform normalises what it is given, so an exact compare would see a change on every frame.
 bool NearlySameRotation(Quaternion a, Quaternion b) {
     constexpr float kTolerance = 1e-6f;
-    return std::abs(a.x - b.x) < kTolerance && std::abs(a.y - b.y) < kTolerance && std::abs(a.z - b.z) < kTolerance &&
-           std::abs(a.w - b.w) < kTolerance;
+    return std::abs(a.x - b.x) < kTolerance && std::abs(a.y - b.y) < kTolerance &&
+           std::abs(a.z - b.z) < kTolerance && std::abs(a.w - b.w) < kTolerance;
 }
 
 std::string Describe(AnimatorId id) {
@@ -96,7 +103,9 @@ void Animator::LoadController(std::string_view name) {
     SetController(world().System<AnimationSystem>().Controllers().Get(name));
 }
 
-void Animator::OnEnable() { world().System<AnimationSystem>().Register(*this); }
+void Animator::OnEnable() {
+    world().System<AnimationSystem>().Register(*this);
+}
 
 void Animator::OnDisable() {
     if (auto* system = world().FindSystem<AnimationSystem>()) system->Unregister(*this);
@@ -125,8 +134,8 @@ void Animator::ResolveBindings() {
     for (size_t i = 0; i < paths.size(); ++i) {
         Transform* target = paths[i].empty() ? &transform() : transform().Find(paths[i]);
         if (!target)
-            Log::Warning("Animator on '" + gameObject().Name() + "': no child '" + paths[i] + "' for the tracks of " +
-                         _controller->Source());
+            Log::Warning("Animator on '" + gameObject().Name() + "': no child '" + paths[i] +
+                         "' for the tracks of " + _controller->Source());
         _bindings[i] = target;
     }
     _bindingsResolved = true;
@@ -149,7 +158,8 @@ void Animator::AdvanceLayer(size_t index, double deltaTime, std::vector<PendingA
         const int state = std::exchange(rt.requestedState, -1);
         const bool keepTime = std::isnan(rt.requestedTime) || rt.requestedTime < 0.f;
         if (!keepTime || state != rt.state)
-            Enter(index, state, StartTime(layer.states[static_cast<size_t>(state)], keepTime ? 0.f : rt.requestedTime),
+            Enter(index, state,
+                  StartTime(layer.states[static_cast<size_t>(state)], keepTime ? 0.f : rt.requestedTime),
                   events);
     }
     double remaining = deltaTime;
@@ -164,8 +174,8 @@ void Animator::AdvanceLayer(size_t index, double deltaTime, std::vector<PendingA
             continue;
         }
         if (rate == 0) break;
-        // The first exit time this frame's advance reaches, among transitions whose conditions hold: the state
-        // runs up to that point and the destination gets the rest of the delta.
+        // The first exit time this frame's advance reaches, among transitions whose conditions hold: the
+        // state runs up to that point and the destination gets the rest of the delta.
         double soonest = std::numeric_limits<double>::infinity();
         double goal = 0;
         const AnimatorTransition* next = nullptr;
@@ -191,9 +201,11 @@ void Animator::AdvanceLayer(size_t index, double deltaTime, std::vector<PendingA
 const AnimatorTransition* Animator::EligibleTransition(size_t index, double rate) const {
     const LayerRuntime& rt = _layers[index];
     const double progress = Progress(rt.time, rate);
-    return FirstTransition(_controller->Layers()[index], rt.state, [&](const AnimatorTransition& t, bool fromAny) {
-        return Allowed(rt, t, fromAny) && (!t.exitTime || progress >= *t.exitTime - kEpsilon) && ConditionsHold(t);
-    });
+    return FirstTransition(
+        _controller->Layers()[index], rt.state, [&](const AnimatorTransition& t, bool fromAny) {
+            return Allowed(rt, t, fromAny) && (!t.exitTime || progress >= *t.exitTime - kEpsilon) &&
+                   ConditionsHold(t);
+        });
 }
 
 bool Animator::Allowed(const LayerRuntime& rt, const AnimatorTransition& t, bool fromAnyState) const {
@@ -207,34 +219,51 @@ bool Animator::Allowed(const LayerRuntime& rt, const AnimatorTransition& t, bool
 bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
     for (const AnimatorCondition& c : transition.conditions) {
         const ParameterValue& v = _values[static_cast<size_t>(c.parameter)];
-        const bool isInt = _controller->Parameters()[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Int;
+        const bool isInt =
+            _controller->Parameters()[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Int;
         const double value = isInt ? static_cast<double>(v.integer) : static_cast<double>(v.number);
         bool holds = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: holds = v.flag; break;
-            case AnimatorConditionMode::IfNot: holds = !v.flag; break;
-            case AnimatorConditionMode::Greater: holds = value > c.threshold; break;
-            case AnimatorConditionMode::Less: holds = value < c.threshold; break;
-            case AnimatorConditionMode::Equals: holds = value == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: holds = value != c.threshold; break;
+            case AnimatorConditionMode::If:
+                holds = v.flag;
+                break;
+            case AnimatorConditionMode::IfNot:
+                holds = !v.flag;
+                break;
+            case AnimatorConditionMode::Greater:
+                holds = value > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                holds = value < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                holds = value == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                holds = value != c.threshold;
+                break;
         }
         if (!holds) return false;
     }
     return true;
 }
 
-void Animator::Take(size_t index, const AnimatorTransition& transition, std::vector<PendingAnimationEvent>& events) {
+void Animator::Take(size_t index, const AnimatorTransition& transition,
+                    std::vector<PendingAnimationEvent>& events) {
     for (const AnimatorCondition& c : transition.conditions)
-        if (_controller->Parameters()[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
+        if (_controller->Parameters()[static_cast<size_t>(c.parameter)].type ==
+            AnimatorParameterType::Trigger)
             _values[static_cast<size_t>(c.parameter)].flag = false;
-    const AnimatorState& destination = _controller->Layers()[index].states[static_cast<size_t>(transition.to)];
+    const AnimatorState& destination =
+        _controller->Layers()[index].states[static_cast<size_t>(transition.to)];
     Enter(index, transition.to, StartTime(destination, transition.offset), events);
 }
 
 void Animator::Enter(size_t index, int state, double time, std::vector<PendingAnimationEvent>& events) {
     LayerRuntime& rt = _layers[index];
-    // A state left in the update that entered it still fires the events at its entry time.
-    if (rt.entryPending) MoveTo(index, rt.time, events);
+    // A state left in the update that entered it still fires the events at its entry time; a default state
+    // replaced before the animator ever updated never played.
+    if (rt.entryPending && rt.freshEntry) MoveTo(index, rt.time, events);
     rt.state = state;
     rt.time = time;
     rt.entryPending = true;
@@ -244,8 +273,9 @@ void Animator::Enter(size_t index, int state, double time, std::vector<PendingAn
 void Animator::MoveTo(size_t index, double time, std::vector<PendingAnimationEvent>& events) {
     LayerRuntime& rt = _layers[index];
     const AnimatorState& state = _controller->Layers()[index].states[static_cast<size_t>(rt.state)];
-    ForEachCrossedEvent(state, rt.time, time, rt.entryPending,
-                        [&](const AnimationEvent& e) { events.push_back({Ref<Animator>(this), _controller, &e}); });
+    ForEachCrossedEvent(state, rt.time, time, rt.entryPending, [&](const AnimationEvent& e) {
+        events.push_back({Ref<Animator>(this), _controller, &e});
+    });
     rt.entryPending = false;
     if (time != rt.time) rt.freshEntry = false;
     rt.time = time;
@@ -253,7 +283,9 @@ void Animator::MoveTo(size_t index, double time, std::vector<PendingAnimationEve
 
 double Animator::StateSpeed(const AnimatorState& state) const {
     const double multiplier =
-        state.speedParameter >= 0 ? static_cast<double>(_values[static_cast<size_t>(state.speedParameter)].number) : 1.0;
+        state.speedParameter >= 0
+            ? static_cast<double>(_values[static_cast<size_t>(state.speedParameter)].number)
+            : 1.0;
     return static_cast<double>(state.speed) * multiplier;
 }
 
@@ -279,7 +311,8 @@ void Animator::ApplyTracks() {
                     break;
                 case AnimatedProperty::LocalEulerAngles: {
                     const Quaternion rotation = Quat::Euler(value);
-                    if (!NearlySameRotation(target->LocalRotation(), rotation)) target->SetLocalRotation(rotation);
+                    if (!NearlySameRotation(target->LocalRotation(), rotation))
+                        target->SetLocalRotation(rotation);
                     break;
                 }
                 case AnimatedProperty::LocalScale:
@@ -298,8 +331,8 @@ bool Animator::ValidLayer(int layer, const char* call) const {
         return false;
     }
     if (layer < 0 || static_cast<size_t>(layer) >= _layers.size()) {
-        Log::Warning("Animator on '" + gameObject().Name() + "': " + call + ": no layer " + std::to_string(layer) +
-                     " in " + _controller->Source());
+        Log::Warning("Animator on '" + gameObject().Name() + "': " + call + ": no layer " +
+                     std::to_string(layer) + " in " + _controller->Source());
         return false;
     }
     return true;
@@ -309,8 +342,8 @@ void Animator::Play(AnimatorId state, int layer, float normalizedTime) {
     if (!ValidLayer(layer, "Play")) return;
     const int index = _controller->Layers()[static_cast<size_t>(layer)].FindState(state.hash);
     if (index < 0) {
-        Log::Warning("Animator on '" + gameObject().Name() + "': Play: no state " + Describe(state) + " in layer " +
-                     std::to_string(layer) + " of " + _controller->Source());
+        Log::Warning("Animator on '" + gameObject().Name() + "': Play: no state " + Describe(state) +
+                     " in layer " + std::to_string(layer) + " of " + _controller->Source());
         return;
     }
     LayerRuntime& rt = _layers[static_cast<size_t>(layer)];
@@ -327,22 +360,30 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     if (!_controller) return {};
     if (!ValidLayer(layer, "GetCurrentAnimatorStateInfo")) return {};
     const LayerRuntime& rt = _layers[static_cast<size_t>(layer)];
-    const AnimatorState& state = _controller->Layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(rt.state)];
-    return {state.name, state.hash, state.length, static_cast<float>(rt.time), static_cast<float>(StateSpeed(state)),
+    const AnimatorState& state =
+        _controller->Layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(rt.state)];
+    return {state.name,
+            state.hash,
+            state.length,
+            static_cast<float>(rt.time),
+            static_cast<float>(StateSpeed(state)),
             state.loop};
 }
 
-int Animator::LayerCount() const { return static_cast<int>(_layers.size()); }
+int Animator::LayerCount() const {
+    return static_cast<int>(_layers.size());
+}
 int Animator::GetLayerIndex(std::string_view layerName) const {
     return _controller ? _controller->FindLayer(layerName) : -1;
 }
 
 // --- parameters --------------------------------------------------------------------------------------------
 
-const Animator::ParameterValue* Animator::FindValue(AnimatorId id, AnimatorParameterType type, const char* call,
-                                                    bool orTrigger) const {
+const Animator::ParameterValue* Animator::FindValue(AnimatorId id, AnimatorParameterType type,
+                                                    const char* call, bool orTrigger) const {
     const auto warn = [&](const std::string& problem) {
-        Log::Warning("Animator on '" + gameObject().Name() + "': " + call + " " + Describe(id) + ": " + problem);
+        Log::Warning("Animator on '" + gameObject().Name() + "': " + call + " " + Describe(id) + ": " +
+                     problem);
     };
     if (!_controller) {
         warn("no controller");
@@ -369,7 +410,8 @@ void Animator::SetTrigger(AnimatorId trigger) {
     if (ParameterValue* v = FindValue(trigger, AnimatorParameterType::Trigger, "SetTrigger")) v->flag = true;
 }
 void Animator::ResetTrigger(AnimatorId trigger) {
-    if (ParameterValue* v = FindValue(trigger, AnimatorParameterType::Trigger, "ResetTrigger")) v->flag = false;
+    if (ParameterValue* v = FindValue(trigger, AnimatorParameterType::Trigger, "ResetTrigger"))
+        v->flag = false;
 }
 void Animator::SetFloat(AnimatorId parameter, float value) {
     if (ParameterValue* v = FindValue(parameter, AnimatorParameterType::Float, "SetFloat")) v->number = value;

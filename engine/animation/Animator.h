@@ -45,13 +45,16 @@ struct AnimatorStateInfo {
 //   other states from their beginning. A state whose speed is negative at the moment it is entered at time 0
 //   (by Play or by a transition offset) starts at 1 instead: played backwards, its beginning is its end.
 // - SetTrigger, SetBool, SetInt and SetFloat change the parameter at once. Transitions are evaluated in the
-//   animator's update, after a pending Play is applied and before the state advances; a transition whose exit
-//   time falls inside the frame's advance fires at that exact point and the rest of the delta goes on in the
-//   destination. A trigger stays set until a transition that tests it fires, or ResetTrigger.
+//   animator's update, after a pending Play is applied and before the state advances (so, as after Play, the
+//   destination then advances by the frame's delta); a transition whose exit time falls inside the frame's
+//   advance fires at that exact point and the rest of the delta goes on in the destination. A trigger stays
+//   set until a transition that tests it fires, or ResetTrigger.
 // - Until its update GetCurrentAnimatorStateInfo reports the old state: code in Update sees the change from
 //   LateUpdate of the same frame on, a routine waiting for the state sees it in the next frame.
-// - Animation events are delivered after every animator has updated, so calls made from a handler take effect
-//   at the next frame's update.
+// - Each crossing of an event by the playhead fires it once, in the order crossed, in either direction and on
+//   every loop; an event exactly at the time a state is entered fires on entry, even if the state is left in
+//   the same update. Events are delivered after every animator has updated, so calls made from a handler
+//   take effect at the next frame's update.
 // - An animator that is not active and enabled does not update. Becoming inactive resets it to the default
 //   states and the parameters' defaults, so every activation starts afresh; calls made while it is inactive
 //   are kept and apply when it next updates.
@@ -103,10 +106,10 @@ private:
     };
     struct LayerRuntime {
         int state = 0;
-        double time = 0;             // normalised, as AnimatorStateInfo::normalizedTime
-        bool entryPending = true;    // the events at the entry time have not fired yet
-        bool freshEntry = true;      // entered and not moved since: no transition may restart it now
-        int requestedState = -1;     // a pending Play
+        double time = 0;           // normalised, as AnimatorStateInfo::normalizedTime
+        bool entryPending = true;  // the events at the entry time have not fired yet
+        bool freshEntry = true;    // entered and not moved since: no transition may restart it now
+        int requestedState = -1;   // a pending Play
         float requestedTime = 0;
     };
 

@@ -17,10 +17,14 @@ int AnimatorHash(std::string_view name) {
 
 std::string_view ToString(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -94,7 +98,8 @@ private:
         p.name = RequireName(nameField);
         p.hash = AnimatorHash(p.name);
         if (const int clash = _c.FindParameter(p.hash); clash >= 0)
-            nameField.Fail("'" + p.name + "' is already a parameter" + Collision(_c._parameters[clash].name, p.name));
+            nameField.Fail("'" + p.name + "' is already a parameter" +
+                           Collision(_c._parameters[clash].name, p.name));
         const JsonField typeField = field["type"];
         const std::string type = typeField.AsString();
         const auto fallback = field.Optional("default");
@@ -126,7 +131,8 @@ private:
         const JsonField states = field["states"];
         if (states.Size() == 0) states.Fail("needs at least one state");
         for (const JsonField& s : states.Items()) State(s, layer);
-        if (const auto defaultState = field.Optional("defaultState")) layer.defaultState = StateIndex(*defaultState, layer);
+        if (const auto defaultState = field.Optional("defaultState"))
+            layer.defaultState = StateIndex(*defaultState, layer);
         if (const auto transitions = field.Optional("transitions"))
             for (const JsonField& t : transitions->Items()) Transition(t, layer);
         _c._layers.push_back(std::move(layer));
@@ -174,7 +180,8 @@ private:
         else if (property == "localScale")
             track.property = AnimatedProperty::LocalScale;
         else
-            propertyField.Fail("'" + property + "' is not animatable (localPosition, localEulerAngles or localScale)");
+            propertyField.Fail("'" + property +
+                               "' is not animatable (localPosition, localEulerAngles or localScale)");
         const JsonField keys = field["keys"];
         if (keys.Size() == 0) keys.Fail("needs at least one key");
         for (const JsonField& k : keys.Items()) {
@@ -196,20 +203,23 @@ private:
         e.time = timeField.AsFloat();
         if (e.time < 0.f || e.time > length)
             timeField.Fail("must be within the state's length (0 to " + std::to_string(length) + " seconds)");
+        e.position = static_cast<double>(e.time) / static_cast<double>(length);
         e.handler = RequireName(field["handler"]);
         e.key = field.GetString("key", "");
         return e;
     }
 
     void Transition(const JsonField& field, AnimatorLayer& layer) {
-        CheckFields(field, {"from", "to", "trigger", "conditions", "exitTime", "offset", "canTransitionToSelf"});
+        CheckFields(field,
+                    {"from", "to", "trigger", "conditions", "exitTime", "offset", "canTransitionToSelf"});
         AnimatorTransition t;
         const JsonField fromField = field["from"];
         const bool fromAny = fromField.AsString() == kAnyState;
         const int from = fromAny ? -1 : StateIndex(fromField, layer);
         t.to = StateIndex(field["to"], layer);
         if (const auto trigger = field.Optional("trigger"))
-            t.conditions.push_back({ParameterIndex(*trigger, {AnimatorParameterType::Trigger}), AnimatorConditionMode::If, 0});
+            t.conditions.push_back(
+                {ParameterIndex(*trigger, {AnimatorParameterType::Trigger}), AnimatorConditionMode::If, 0});
         if (const auto conditions = field.Optional("conditions"))
             for (const JsonField& c : conditions->Items()) t.conditions.push_back(Condition(c));
         if (const auto exitTime = field.Optional("exitTime")) {
@@ -235,8 +245,9 @@ private:
     AnimatorCondition Condition(const JsonField& field) {
         CheckFields(field, {"parameter", "mode", "value"});
         AnimatorCondition c;
-        c.parameter = ParameterIndex(field["parameter"], {AnimatorParameterType::Float, AnimatorParameterType::Int,
-                                                          AnimatorParameterType::Bool, AnimatorParameterType::Trigger});
+        c.parameter =
+            ParameterIndex(field["parameter"], {AnimatorParameterType::Float, AnimatorParameterType::Int,
+                                                AnimatorParameterType::Bool, AnimatorParameterType::Trigger});
         const AnimatorParameterType type = _c._parameters[static_cast<size_t>(c.parameter)].type;
         // A trigger can only be tested for being set, so its mode may be left out.
         const bool impliedMode = type == AnimatorParameterType::Trigger && !field.Has("mode");
@@ -256,12 +267,14 @@ private:
             {"equals", AnimatorConditionMode::Equals, bit(T::Int)},
             {"notEqual", AnimatorConditionMode::NotEqual, bit(T::Int)},
         };
-        const Mode* found = std::find_if(std::begin(modes), std::end(modes),
-                                         [&](const Mode& m) { return m.name == mode && (m.types & bit(type)); });
+        const Mode* found = std::find_if(std::begin(modes), std::end(modes), [&](const Mode& m) {
+            return m.name == mode && (m.types & bit(type));
+        });
         if (found == std::end(modes))
-            field["mode"].Fail("'" + mode + "' does not test a " + std::string(ToString(type)) +
-                               " (trigger: if; bool: if, ifNot; float: greater, less; int: greater, less, equals, "
-                               "notEqual)");
+            field["mode"].Fail(
+                "'" + mode + "' does not test a " + std::string(ToString(type)) +
+                " (trigger: if; bool: if, ifNot; float: greater, less; int: greater, less, equals, "
+                "notEqual)");
         c.mode = found->mode;
         if (type == T::Float || type == T::Int) {
             const JsonField value = field["value"];

@@ -58,7 +58,8 @@ struct AnimationTrack {
 };
 
 struct AnimationEvent {
-    float time = 0;  // seconds into the state, 0..length
+    float time = 0;       // seconds into the state, 0..length
+    double position = 0;  // the same as a fraction of the length, where normalised time meets it
     std::string handler;
     std::string key;
 };
@@ -73,10 +74,10 @@ struct AnimatorCondition {
 
 // Transitions are instant: no cross-fade, the destination's pose applies from the frame it is entered.
 struct AnimatorTransition {
-    int to = 0;  // state index in the layer
+    int to = 0;                                 // state index in the layer
     std::vector<AnimatorCondition> conditions;  // all must hold; triggers among them are consumed on firing
-    std::optional<float> exitTime;  // normalised progress of the source state that must be reached first
-    float offset = 0;               // normalised time the destination starts at
+    std::optional<float> exitTime;    // normalised progress of the source state that must be reached first
+    float offset = 0;                 // normalised time the destination starts at
     bool canTransitionToSelf = true;  // any-state transitions only: may restart the state they lead to
 };
 
@@ -88,7 +89,7 @@ struct AnimatorState {
     bool loop = false;
     int speedParameter = -1;  // float parameter multiplied into the speed, or -1
     std::vector<AnimationTrack> tracks;
-    std::vector<AnimationEvent> events;  // ascending time
+    std::vector<AnimationEvent> events;           // ascending time
     std::vector<AnimatorTransition> transitions;  // from this state, in authored order
 };
 

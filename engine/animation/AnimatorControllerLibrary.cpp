@@ -2,7 +2,8 @@
 
 namespace tidepool::engine {
 
-AnimatorControllerLibrary::AnimatorControllerLibrary(std::filesystem::path folder) : _folder(std::move(folder)) {}
+AnimatorControllerLibrary::AnimatorControllerLibrary(std::filesystem::path folder)
+    : _folder(std::move(folder)) {}
 
 std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::Get(std::string_view name) {
     std::string key(name);

@@ -48,8 +48,10 @@ TEST(AnimatorController, BadDocumentsNameTheFileAndTheField) {
         {R"({"layers": [{"states": [{"name": "A", "length": "1"}]}]})",
          "layers[0].states[0].length: expected a number, got a string"},
         {R"({"layers": [{"states": [{"name": "A"}]}]})", "layers[0].states[0].length: missing"},
-        {R"({"layers": [{"states": [{"name": "", "length": 1}]}]})", "layers[0].states[0].name: must not be empty"},
-        {R"({"layers": [{"states": [{"name": "*", "length": 1}]}]})", "layers[0].states[0].name: '*' stands for"},
+        {R"({"layers": [{"states": [{"name": "", "length": 1}]}]})",
+         "layers[0].states[0].name: must not be empty"},
+        {R"({"layers": [{"states": [{"name": "*", "length": 1}]}]})",
+         "layers[0].states[0].name: '*' stands for"},
         {R"({"layers": [{"states": [{"name": "A", "length": 1}, {"name": "A", "length": 2}]}]})",
          "layers[0].states[1].name: 'A' is already a state"},
         {R"({"layers": [{"defaultState": "Z", "states": [{"name": "A", "length": 1}]}]})",
@@ -72,7 +74,8 @@ TEST(AnimatorController, BadDocumentsNameTheFileAndTheField) {
          "layers[0].states[0].events[0].handler: missing"},
         {WithParameters(R"([{"name": "A", "length": 1, "tracks": [{"property": "color", "keys": []}]}])"),
          "layers[0].states[0].tracks[0].property: 'color' is not animatable"},
-        {WithParameters(R"([{"name": "A", "length": 1, "tracks": [{"property": "localScale", "keys": []}]}])"),
+        {WithParameters(
+             R"([{"name": "A", "length": 1, "tracks": [{"property": "localScale", "keys": []}]}])"),
          "layers[0].states[0].tracks[0].keys: needs at least one key"},
         {WithParameters(R"([{"name": "A", "length": 1, "tracks": [{"property": "localScale",
                              "keys": [{"time": 0.5, "value": [1, 1, 1]}, {"time": 0.2, "value": [1, 1, 1]}]}]}])"),
@@ -90,20 +93,25 @@ TEST(AnimatorController, BadDocumentsNameTheFileAndTheField) {
          "layers[0].transitions[0]: needs a trigger, a condition or an exit time"},
         {WithParameters(kTwoStates, R"([{"from": "A", "to": "B", "exitTime": -1}])"),
          "layers[0].transitions[0].exitTime: must not be negative"},
-        {WithParameters(kTwoStates, R"([{"from": "A", "to": "B", "trigger": "Go", "canTransitionToSelf": false}])"),
+        {WithParameters(kTwoStates,
+                        R"([{"from": "A", "to": "B", "trigger": "Go", "canTransitionToSelf": false}])"),
          "layers[0].transitions[0].canTransitionToSelf: applies only to transitions from any state"},
         {WithParameters(kTwoStates, R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Speed"}]}])"),
          "layers[0].transitions[0].conditions[0].mode: missing"},
-        {WithParameters(kTwoStates,
-                        R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Speed", "mode": "equals", "value": 1}]}])"),
+        {WithParameters(
+             kTwoStates,
+             R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Speed", "mode": "equals", "value": 1}]}])"),
          "layers[0].transitions[0].conditions[0].mode: 'equals' does not test a float"},
-        {WithParameters(kTwoStates,
-                        R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Count", "mode": "greater"}]}])"),
+        {WithParameters(
+             kTwoStates,
+             R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Count", "mode": "greater"}]}])"),
          "layers[0].transitions[0].conditions[0].value: missing"},
-        {WithParameters(kTwoStates,
-                        R"([{"from": "A", "to": "B", "conditions": [{"parameter": "On", "mode": "if", "value": 1}]}])"),
+        {WithParameters(
+             kTwoStates,
+             R"([{"from": "A", "to": "B", "conditions": [{"parameter": "On", "mode": "if", "value": 1}]}])"),
          "layers[0].transitions[0].conditions[0].value: a bool condition compares with no value"},
-        {WithParameters(kTwoStates, R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Missing"}]}])"),
+        {WithParameters(kTwoStates,
+                        R"([{"from": "A", "to": "B", "conditions": [{"parameter": "Missing"}]}])"),
          "layers[0].transitions[0].conditions[0].parameter: no parameter named 'Missing'"},
     };
     for (const Case& c : cases)
@@ -189,7 +197,8 @@ TEST(AnimatorControllerLibrary, ParsesEachFileOncePerWorldAndNamesAMissingOne) {
         library.Get("no_such_controller");
         FAIL() << "a missing file must throw";
     } catch (const AssetError& e) {
-        EXPECT_NE(std::string(e.what()).find("animators/no_such_controller.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("animators/no_such_controller.json"), std::string::npos)
+            << e.what();
     }
     EXPECT_EQ(library.Count(), 1u);
 }

@@ -141,7 +141,8 @@ TEST(Animator, NamedPlaybackWaitsForTheStateThenItsLengthAndEndsAfterItsLastEven
         for (const AnimatorParameter& p : s.animator.Parameters())
             if (p.name == "Direction") s.animator.SetFloat(p.name, 1.f);
         s.animator.Play("Open", 0, 0.f);
-        game.StartRoutine(WaitForStateThenItsLength(s.animator, "Open", [&] { finished = s.world.Time().FrameCount(); }));
+        game.StartRoutine(
+            WaitForStateThenItsLength(s.animator, "Open", [&] { finished = s.world.Time().FrameCount(); }));
     };
     s.world.RunFrames(40);
     // Played in frame 3: half a second is 30 frames counting frame 3; the routine sees the state in frame 4.
@@ -151,7 +152,8 @@ TEST(Animator, NamedPlaybackWaitsForTheStateThenItsLengthAndEndsAfterItsLastEven
 
 TEST(Animator, TriggerStaysSetUntilATransitionConsumesIt) {
     Stage s(R"({"parameters": [{"name": "Close", "type": "trigger"}],
-                "layers": [{"states": [{"name": "Idle", "length": 1}, {"name": "Open", "length": 1},
+                "layers": [{"states": [{"name": "Idle", "length": 1},
+                                       {"name": "Open", "length": 1, "events": [{"time": 0, "handler": "H", "key": "opening"}]},
                                        {"name": "Closed", "length": 1}],
                             "transitions": [{"from": "Open", "to": "Closed", "trigger": "Close"}]}]})");
     s.animator.SetTrigger("Close");
@@ -163,6 +165,8 @@ TEST(Animator, TriggerStaysSetUntilATransitionConsumesIt) {
     s.world.Frame();
     EXPECT_TRUE(s.Info().IsName("Closed")) << "the trigger set earlier fires as soon as Open is current";
     EXPECT_FALSE(s.animator.GetBool("Close"));
+    EXPECT_EQ(s.log.Keys(), (std::vector<std::string>{"opening"}))
+        << "a state left as it is entered still fires its entry";
 
     s.animator.SetTrigger("Close");
     s.animator.ResetTrigger("Close");
@@ -229,10 +233,25 @@ TEST(Animator, ConditionsOnFloatBoolAndIntParameters) {
     s.animator.SetInt("Jumps", 2);
     EXPECT_EQ(stateAfterFrame(), "Jump");
     EXPECT_EQ(stateAfterFrame(), "Jump");
-    EXPECT_NEAR(s.Info().normalizedTime, 2 * kFrame, 1e-6) << "a held condition does not restart its own state";
+    EXPECT_NEAR(s.Info().normalizedTime, 2 * kFrame, 1e-6)
+        << "a held condition does not restart its own state";
     s.animator.SetInt("Jumps", 3);
     s.animator.SetBool("Grounded", false);
     EXPECT_EQ(stateAfterFrame(), "Fall");
+}
+
+TEST(Animator, AHeldConditionOnAnAnyStateTransitionRestartsItsStateOncePerFrame) {
+    Stage s(R"({"parameters": [{"name": "Stunned", "type": "bool"}],
+                "layers": [{"states": [{"name": "Idle", "length": 1},
+                                       {"name": "Stun", "length": 1, "events": [{"time": 0, "handler": "H", "key": "stun"}]}],
+                            "transitions": [{"from": "*", "to": "Stun", "conditions": [{"parameter": "Stunned", "mode": "if"}]}]}]})");
+    s.animator.SetBool("Stunned", true);
+    s.world.RunFrames(3);
+    EXPECT_EQ(s.log.Frames(), (std::vector<long>{1, 2, 3}));
+    EXPECT_NEAR(s.Info().normalizedTime, kFrame, 1e-6);
+    s.animator.SetBool("Stunned", false);
+    s.world.RunFrames(3);
+    EXPECT_NEAR(s.Info().normalizedTime, 4 * kFrame, 1e-6);
 }
 
 const char* const kShowController = R"({"layers": [{"states": [
@@ -245,7 +264,8 @@ TEST(Animator, EventsReachEveryEnabledBehaviourOnTheObjectOncePerCrossing) {
     EventLog& second = s.actor.AddComponent<EventLog>();
     EventLog& disabled = s.actor.AddComponent<EventLog>();
     disabled.SetEnabled(false);
-    EventLog& onChild = s.world.MainScene().CreateGameObject("Child", &s.actor.transform()).AddComponent<EventLog>();
+    EventLog& onChild =
+        s.world.MainScene().CreateGameObject("Child", &s.actor.transform()).AddComponent<EventLog>();
 
     s.world.RunFrames(60);
     const std::vector<std::string> keys{"Start", "Mid", "End"};
@@ -286,7 +306,8 @@ TEST(Animator, NegativeSpeedPlaysBackwardsFromTheEndAndCrossesEventsInReverse) {
     s.world.RunFrames(69);
     EXPECT_EQ(s.log.Keys(), (std::vector<std::string>{"end", "q3", "q1", "start"}));
     EXPECT_EQ(s.log.Frames(), (std::vector<long>{1, 15, 45, 60}));
-    EXPECT_NEAR(s.Info().normalizedTime, 1 - 70 * kFrame, 1e-5) << "keeps counting below 0, holding the first pose";
+    EXPECT_NEAR(s.Info().normalizedTime, 1 - 70 * kFrame, 1e-5)
+        << "keeps counting below 0, holding the first pose";
 
     // Turning round mid-state, as a back-and-forth walk does, crosses the same events forwards again.
     s.animator.SetFloat("Direction", 1);
@@ -297,7 +318,8 @@ TEST(Animator, NegativeSpeedPlaysBackwardsFromTheEndAndCrossesEventsInReverse) {
     GameObject& wheel = s.world.MainScene().CreateGameObject("Wheel");
     Animator& spinner = wheel.AddComponent<Animator>();
     EventLog& ticks = wheel.AddComponent<EventLog>();
-    spinner.SetController(Controller(R"({"layers": [{"states": [{"name": "Spin", "length": 0.5, "loop": true, "speed": -1,
+    spinner.SetController(
+        Controller(R"({"layers": [{"states": [{"name": "Spin", "length": 0.5, "loop": true, "speed": -1,
                                          "events": [{"time": 0.25, "handler": "H", "key": "tick"}]}]}]})"));
     spinner.Play("Spin");
     const long start = s.world.Time().FrameCount();
@@ -307,7 +329,8 @@ TEST(Animator, NegativeSpeedPlaysBackwardsFromTheEndAndCrossesEventsInReverse) {
 }
 
 TEST(Animator, PlayAtANormalisedTimeSkipsEarlierEventsAndNegativeOrNaNKeepsTheTime) {
-    Stage s(R"({"layers": [{"states": [{"name": "Idle", "length": 1},
+    Stage s(
+        R"({"layers": [{"states": [{"name": "Idle", "length": 1, "events": [{"time": 0, "handler": "H", "key": "idle"}]},
                 {"name": "S", "length": 1, "events": [{"time": 0.25, "handler": "H", "key": "e25"},
                                                       {"time": 0.5, "handler": "H", "key": "e50"},
                                                       {"time": 0.75, "handler": "H", "key": "e75"}]}]}]})");
@@ -315,7 +338,8 @@ TEST(Animator, PlayAtANormalisedTimeSkipsEarlierEventsAndNegativeOrNaNKeepsTheTi
     s.world.Frame();
     EXPECT_NEAR(s.Info().normalizedTime, 0.5f + kFrame, 1e-6);
     s.world.RunFrames(19);
-    EXPECT_EQ(s.log.Keys(), (std::vector<std::string>{"e50", "e75"})) << "the entry point itself fires";
+    EXPECT_EQ(s.log.Keys(), (std::vector<std::string>{"e50", "e75"}))
+        << "the entry point itself fires; the default state, replaced before it ever played, does not";
     EXPECT_EQ(s.log.Frames(), (std::vector<long>{1, 15}));
 
     const float before = s.Info().normalizedTime;
@@ -330,6 +354,33 @@ TEST(Animator, PlayAtANormalisedTimeSkipsEarlierEventsAndNegativeOrNaNKeepsTheTi
     s.world.Frame();
     EXPECT_TRUE(s.Info().IsName("Idle"));
     EXPECT_NEAR(s.Info().normalizedTime, kFrame, 1e-6) << "another state starts from its beginning";
+    EXPECT_EQ(s.log.Keys().back(), "idle");
+}
+
+TEST(Animator, LayersRunTheirOwnStatesAndTheLaterLayerWinsAProperty) {
+    Stage s(R"({"parameters": [{"name": "Go", "type": "trigger"}],
+                "layers": [{"states": [{"name": "Walk", "length": 1, "loop": true, "tracks": [
+                               {"property": "localScale", "keys": [{"time": 0, "value": [1, 1, 1]}]},
+                               {"property": "localPosition", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 0, 1]}]}]}]},
+                           {"name": "Face", "states": [{"name": "Calm", "length": 2},
+                               {"name": "Blink", "length": 0.5, "tracks": [{"property": "localScale", "keys": [{"time": 0, "value": [2, 2, 2]}]}]}],
+                            "transitions": [{"from": "Calm", "to": "Blink", "trigger": "Go"}]}]})");
+    EXPECT_EQ(s.animator.LayerCount(), 2);
+    EXPECT_EQ(s.animator.GetLayerIndex("Face"), 1);
+    s.world.RunFrames(30);
+    EXPECT_EQ(s.actor.transform().LocalScale(), Vector3(1, 1, 1))
+        << "Calm leaves the scale to the base layer";
+    s.animator.SetTrigger("Go");
+    s.world.Frame();
+    EXPECT_TRUE(s.Info(0).IsName("Walk"));
+    EXPECT_TRUE(s.Info(1).IsName("Blink"));
+    EXPECT_EQ(s.actor.transform().LocalScale(), Vector3(2, 2, 2));
+    EXPECT_NEAR(s.actor.transform().LocalPosition().z, 31 * kFrame, 1e-5)
+        << "the base layer goes on underneath";
+    s.animator.Play("Calm", 1);
+    s.world.Frame();
+    EXPECT_TRUE(s.Info(1).IsName("Calm"));
+    EXPECT_NEAR(s.Info(0).normalizedTime, 32 * kFrame, 1e-5);
 }
 
 TEST(Animator, UnscaledAnimatorsKeepMovingWhileTheGameIsPaused) {
@@ -390,15 +441,22 @@ TEST(Animator, HandlersMayDeactivateReplayOrDestroyDuringDelivery) {
                                                                          {"time": 0.1, "handler": "H", "key": "second"}]},
                                {"name": "Other", "length": 1}, {"name": "Last", "length": 1}],
                     "transitions": [{"from": "Other", "to": "Last", "trigger": "Go"}]}]})";
-    {
+    for (const bool wholeObject : {true, false}) {
         Stage s(json);
         EventLog& sibling = s.actor.AddComponent<EventLog>();
         s.log.onEvent = [&](std::string_view key) {
-            if (key == "first") s.actor.SetActive(false);
+            if (key != "first") return;
+            if (wholeObject)
+                s.actor.SetActive(false);
+            else
+                s.animator.SetEnabled(false);
         };
         s.world.RunFrames(10);
-        EXPECT_EQ(s.log.Keys(), (std::vector<std::string>{"first"}));
-        EXPECT_TRUE(sibling.heard.empty()) << "nothing more reaches a deactivated object";
+        EXPECT_EQ(s.log.Keys(), (std::vector<std::string>{"first"}))
+            << "no more events from a stopped animator";
+        EXPECT_EQ(sibling.Keys(),
+                  wholeObject ? std::vector<std::string>{} : std::vector<std::string>{"first"})
+            << "an event under way still reaches the rest of an object that is still active";
     }
     {
         Stage s(json);
@@ -432,7 +490,8 @@ TEST(Animator, HandlersMayDeactivateReplayOrDestroyDuringDelivery) {
 }
 
 TEST(Animator, BecomingInactiveResetsStatesAndParametersButKeepsLaterCalls) {
-    Stage s(R"({"parameters": [{"name": "Direction", "type": "float", "default": 1}, {"name": "Go", "type": "trigger"}],
+    Stage s(
+        R"({"parameters": [{"name": "Direction", "type": "float", "default": 1}, {"name": "Go", "type": "trigger"}],
                 "layers": [{"defaultState": "Hidden",
                             "states": [{"name": "Shown", "length": 1}, {"name": "Hidden", "length": 1}],
                             "transitions": [{"from": "*", "to": "Shown", "trigger": "Go"}]}]})");
