@@ -9,9 +9,10 @@ namespace tidepool::engine {
 // The parabola through a start, a middle and an end point: p(t) = a t^2 + b t + c with p(0) = start,
 // p(1) = end and p(tm) = middle, where tm is the middle's share of the horizontal distance travelled (of the
 // whole distance for a throw straight up). When the three points lie in one vertical plane, as a throw's do,
-// the curve is exactly the flight of a thrown body: straight and even across the ground, a parabola in height.
-// A middle point off that plane tilts the curve's plane to pass through it. Beyond t = 1 the curve goes on,
-// which is where a throw carries on past its end point. Lengths and times are computed in closed form.
+// the curve is exactly the flight of a thrown body: straight and even across the ground, a parabola in
+// height. A middle point off that plane tilts the curve's plane to pass through it. Beyond t = 1 the curve
+// goes on, which is where a throw carries on past its end point. Lengths and times are computed in closed
+// form.
 class Parabola {
 public:
     Parabola() = default;

@@ -83,9 +83,13 @@ void ParabolaFollower::Update() {
     }
 }
 
-float ParabolaFollower::ElapsedTime() const { return _flightSpeed > 0.f ? _distance / _flightSpeed : 0.f; }
+float ParabolaFollower::ElapsedTime() const {
+    return _flightSpeed > 0.f ? _distance / _flightSpeed : 0.f;
+}
 
-float ParabolaFollower::Progress() const { return _flightLength > 0.f ? _distance / _flightLength : 1.f; }
+float ParabolaFollower::Progress() const {
+    return _flightLength > 0.f ? _distance / _flightLength : 1.f;
+}
 
 Vector3 ParabolaFollower::Velocity() const {
     if (!_following) return Vec3::zero;

@@ -66,8 +66,9 @@ void Spline::Build() {
     _cumulative.push_back(0.f);
     for (const Segment& segment : _segments)
         for (int k = 0; k < kSamplesPerSegment; ++k)
-            _cumulative.push_back(_cumulative.back() + SegmentLength(segment, static_cast<float>(k) / kSamplesPerSegment,
-                                                                     static_cast<float>(k + 1) / kSamplesPerSegment));
+            _cumulative.push_back(_cumulative.back() +
+                                  SegmentLength(segment, static_cast<float>(k) / kSamplesPerSegment,
+                                                static_cast<float>(k + 1) / kSamplesPerSegment));
 }
 
 Spline::Location Spline::Locate(double percent) const {

@@ -18,9 +18,12 @@ void SplineFollower::SetPercent(double percent) {
     Place();
 }
 
-void SplineFollower::Start() { Place(); }
+void SplineFollower::Start() {
+    Place();
+}
 
 void SplineFollower::Place() {
+    if (_spline.Points().empty()) return;  // no course yet: leave the object where it was authored
     Transform& t = transform();
     t.SetPosition(_spline.Evaluate(_percent));
     if (_applyRotation) {

@@ -8,7 +8,8 @@ namespace tidepool::engine {
 
 // Moves its object along a Spline in game time, so a time scale of 0 freezes it. The object is put on the
 // curve at the current percent when the follower starts, whenever the percent or the spline is set, and
-// every frame while following; while not following the follower leaves the Transform alone.
+// every frame while following; while not following (or with an empty spline) the follower leaves the
+// Transform alone.
 //
 // Speed mode moves FollowSpeed() units a second along the curve; time mode crosses the whole curve in
 // FollowDuration() seconds. At an end the wrap mode decides: Stop stays there (still following, so

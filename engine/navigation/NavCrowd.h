@@ -30,7 +30,9 @@ public:
     void Remove(int slot);
     dtCrowdAgent& Agent(int slot) { return *_crowd->getEditableAgent(slot); }
     const dtCrowdAgent& Agent(int slot) const { return *_crowd->getAgent(slot); }
-    void SetParams(int slot, const dtCrowdAgentParams& params) { _crowd->updateAgentParameters(slot, &params); }
+    void SetParams(int slot, const dtCrowdAgentParams& params) {
+        _crowd->updateAgentParameters(slot, &params);
+    }
     void ClearTarget(int slot) { _crowd->resetMoveTarget(slot); }
     void Update(float deltaTime) { _crowd->update(deltaTime, nullptr); }
 

@@ -32,7 +32,9 @@ int HullXZ(const Vector3 (&corners)[8], float (&out)[8 * 3], float y) {
     std::array<Point2, 8> p;
     for (int i = 0; i < 8; ++i) p[i] = {corners[i].x, corners[i].z};
     std::sort(p.begin(), p.end(), [](Point2 a, Point2 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
-    auto cross = [](Point2 o, Point2 a, Point2 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); };
+    auto cross = [](Point2 o, Point2 a, Point2 b) {
+        return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+    };
     std::array<Point2, 16> hull;
     int k = 0;
     for (int i = 0; i < 8; ++i) {
@@ -124,10 +126,10 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshSources& sources, const Nav
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cs, ch))
         return fail("could not create the heightfield");
     std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), vertexCount, tris.data(), triangleCount,
-                            areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), vertexCount, tris.data(), areas.data(), triangleCount, *solid,
-                              cfg.walkableClimb))
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), vertexCount, tris.data(),
+                            triangleCount, areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), vertexCount, tris.data(), areas.data(), triangleCount,
+                              *solid, cfg.walkableClimb))
         return fail("could not rasterize the geometry");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -138,7 +140,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshSources& sources, const Nav
         return fail("could not build the compact heightfield");
     solid.reset();
     CarveObstacles(ctx, sources, settings, *chf);
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("could not erode by the agent radius");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return fail("could not erode by the agent radius");
     if (!rcBuildDistanceField(&ctx, *chf)) return fail("could not build the distance field");
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return fail("could not build the regions");
@@ -154,8 +157,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshSources& sources, const Nav
         return nullptr;
     }
     RecastPolyMeshDetail detail(rcAllocPolyMeshDetail());
-    if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                                          *detail))
+    if (!detail ||
+        !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
         return fail("could not build the height detail");
 
     for (int i = 0; i < poly->npolys; ++i)
@@ -229,8 +232,8 @@ std::optional<Vector3> NavMesh::SamplePosition(Vector3 point, float maxDistance)
 
 int NavMesh::FindPolygonPath(const Location& from, const Location& to, dtPolyRef* path) const {
     int count = 0;
-    if (dtStatusFailed(_query->findPath(from.polygon, to.polygon, &from.position.x, &to.position.x, &_filter, path,
-                                        &count, kMaxPathPolygons)))
+    if (dtStatusFailed(_query->findPath(from.polygon, to.polygon, &from.position.x, &to.position.x, &_filter,
+                                        path, &count, kMaxPathPolygons)))
         return 0;
     return count;
 }
@@ -239,16 +242,17 @@ float NavMesh::StraightPathLength(Vector3 from, Vector3 to, const dtPolyRef* pat
                                   std::vector<Vector3>* corners) const {
     if (corners) corners->clear();
     int points = 0;
-    if (count <= 0 || dtStatusFailed(_query->findStraightPath(&from.x, &to.x, path, count, _straightPath.data(),
-                                                              nullptr, nullptr, &points, kMaxPathPolygons + 1)))
+    if (count <= 0 ||
+        dtStatusFailed(_query->findStraightPath(&from.x, &to.x, path, count, _straightPath.data(), nullptr,
+                                                nullptr, &points, kMaxPathPolygons + 1)))
         return 0.f;
     float length = 0.f;
     for (int i = 0; i < points; ++i) {
         const Vector3 p{_straightPath[i * 3], _straightPath[i * 3 + 1], _straightPath[i * 3 + 2]};
         if (corners) corners->push_back(p);
         if (i > 0)
-            length += glm::distance(p, Vector3{_straightPath[i * 3 - 3], _straightPath[i * 3 - 2],
-                                               _straightPath[i * 3 - 1]});
+            length += glm::distance(
+                p, Vector3{_straightPath[i * 3 - 3], _straightPath[i * 3 - 2], _straightPath[i * 3 - 1]});
     }
     return length;
 }

@@ -62,12 +62,20 @@ void NavMeshAgent::ResetPath() {
     if (_system) _system->ResetPath(*this);
 }
 
-bool NavMeshAgent::PathPending() const { return _system && _system->PathPending(*this); }
+bool NavMeshAgent::PathPending() const {
+    return _system && _system->PathPending(*this);
+}
 
-float NavMeshAgent::RemainingDistance() const { return _system ? _system->RemainingDistance(*this) : 0.f; }
+float NavMeshAgent::RemainingDistance() const {
+    return _system ? _system->RemainingDistance(*this) : 0.f;
+}
 
-Vector3 NavMeshAgent::Velocity() const { return _system ? _system->Velocity(*this) : Vec3::zero; }
+Vector3 NavMeshAgent::Velocity() const {
+    return _system ? _system->Velocity(*this) : Vec3::zero;
+}
 
-bool NavMeshAgent::Warp(Vector3 position) { return _system && _system->Warp(*this, position); }
+bool NavMeshAgent::Warp(Vector3 position) {
+    return _system && _system->Warp(*this, position);
+}
 
 }  // namespace tidepool::engine

@@ -8,7 +8,8 @@ namespace tidepool::engine {
 void BoxCorners(Vector3 center, Vector3 size, Quaternion rotation, Vector3 (&corners)[8]) {
     const Vector3 half = size * 0.5f;
     for (int i = 0; i < 8; ++i) {
-        const Vector3 local{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z};
+        const Vector3 local{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                            (i & 4) ? half.z : -half.z};
         corners[i] = center + rotation * local;
     }
 }
@@ -43,7 +44,8 @@ void NavMeshSources::AddWalkableQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d)
 }
 
 void NavMeshSources::AddWalkableMesh(std::span<const Vector3> vertices, std::span<const int> indices) {
-    if (indices.size() % 3 != 0) throw std::invalid_argument("AddWalkableMesh: index count is not a multiple of 3");
+    if (indices.size() % 3 != 0)
+        throw std::invalid_argument("AddWalkableMesh: index count is not a multiple of 3");
     const int base = static_cast<int>(_vertices.size() / 3);
     for (int index : indices)
         if (index < 0 || static_cast<size_t>(index) >= vertices.size())

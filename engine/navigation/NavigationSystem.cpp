@@ -28,7 +28,9 @@ constexpr int kInitialCrowdCapacity = 32;
 constexpr float kTurnSpeedThreshold = 0.1f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-Vector3 ToVector(const float* v) { return {v[0], v[1], v[2]}; }
+Vector3 ToVector(const float* v) {
+    return {v[0], v[1], v[2]};
+}
 
 dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed) {
     dtCrowdAgentParams params{};
@@ -41,12 +43,14 @@ dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float maxSpeed) {
     params.pathOptimizationRange = agent.Radius() * 30.f;
     // No separation steering: it pushes across the whole query range and holds agents off their goals when
     // another agent stands within it. Velocity-obstacle avoidance keeps them apart.
-    params.updateFlags =
-        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS |
+                         DT_CROWD_OPTIMIZE_TOPO;
     return params;
 }
 
-bool Steering(const dtCrowdAgent& agent) { return agent.targetState == DT_CROWDAGENT_TARGET_VALID; }
+bool Steering(const dtCrowdAgent& agent) {
+    return agent.targetState == DT_CROWDAGENT_TARGET_VALID;
+}
 
 bool Planning(const dtCrowdAgent& agent) {
     return agent.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
@@ -90,7 +94,8 @@ void NavigationSystem::AddSurface(NavMeshSurface& surface) {
 
 void NavigationSystem::RemoveSurface(NavMeshSurface& surface) {
     std::erase(_surfaces, &surface);
-    auto it = std::find_if(_crowds.begin(), _crowds.end(), [&](const auto& c) { return &c->Surface() == &surface; });
+    auto it = std::find_if(_crowds.begin(), _crowds.end(),
+                           [&](const auto& c) { return &c->Surface() == &surface; });
     if (it == _crowds.end()) return;
     for (NavMeshAgent* agent : (*it)->Members())
         if (agent) Unplace(*agent);
@@ -102,7 +107,8 @@ void NavigationSystem::RemoveSurface(NavMeshSurface& surface) {
 
 void NavigationSystem::SurfaceChanged(NavMeshSurface& surface) {
     if (!surface.Mesh()) return;
-    auto it = std::find_if(_crowds.begin(), _crowds.end(), [&](const auto& c) { return &c->Surface() == &surface; });
+    auto it = std::find_if(_crowds.begin(), _crowds.end(),
+                           [&](const auto& c) { return &c->Surface() == &surface; });
     if (it != _crowds.end()) {
         RebuildCrowd(**it, (*it)->Capacity(), (*it)->MaxAgentRadius());
     } else {
@@ -131,7 +137,8 @@ void NavigationSystem::RebuildCrowd(NavCrowd& crowd, int capacity, float maxAgen
 
 NavMeshSurface* NavigationSystem::SurfaceAt(Vector3 point) const {
     for (const auto& crowd : _crowds)
-        if (crowd->Mesh().FindNearest(point, crowd->Surface().Settings().sampleDistance)) return &crowd->Surface();
+        if (crowd->Mesh().FindNearest(point, crowd->Surface().Settings().sampleDistance))
+            return &crowd->Surface();
     return nullptr;
 }
 
@@ -165,8 +172,9 @@ bool NavigationSystem::PlaceOn(NavCrowd& crowd, NavMeshAgent& agent, Vector3 onM
         const int capacity = crowd.Full() ? crowd.Capacity() * 2 : crowd.Capacity();
         NavMeshSurface& surface = crowd.Surface();
         RebuildCrowd(crowd, capacity, std::max(crowd.MaxAgentRadius(), agent._radius));
-        target = std::find_if(_crowds.begin(), _crowds.end(),
-                              [&](const auto& c) { return &c->Surface() == &surface; })->get();
+        target = std::find_if(_crowds.begin(), _crowds.end(), [&](const auto& c) {
+                     return &c->Surface() == &surface;
+                 })->get();
     }
     const int slot = target->Add(agent, onMesh, ParamsFor(agent, agent._speed));
     if (slot < 0) return false;
@@ -237,7 +245,8 @@ void NavigationSystem::Replan(NavMeshAgent& agent) {
 
 bool NavigationSystem::SetDestination(NavMeshAgent& agent, Vector3 target) {
     if (!agent._crowd) {
-        Log::Warning("SetDestination on '" + agent.gameObject().Name() + "': the agent is not on a navigation mesh");
+        Log::Warning("SetDestination on '" + agent.gameObject().Name() +
+                     "': the agent is not on a navigation mesh");
         return false;
     }
     PathPlan plan;
@@ -289,12 +298,13 @@ float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) const {
     const dtCrowdAgent& detour = agent._crowd->Agent(agent._slot);
     const NavMesh& mesh = agent._crowd->Mesh();
     if (Steering(detour))
-        return mesh.StraightPathLength(ToVector(detour.npos), ToVector(detour.targetPos), detour.corridor.getPath(),
-                                       detour.corridor.getPathCount());
+        return mesh.StraightPathLength(ToVector(detour.npos), ToVector(detour.targetPos),
+                                       detour.corridor.getPath(), detour.corridor.getPathCount());
     // Stopped or arrived: Detour has let go of the corridor, so measure a fresh path.
     PathPlan plan;
     if (!Plan(agent, agent._destination, plan)) return kInfinity;
-    return mesh.StraightPathLength(ToVector(detour.npos), plan.target.position, _pathScratch.data(), plan.count);
+    return mesh.StraightPathLength(ToVector(detour.npos), plan.target.position, _pathScratch.data(),
+                                   plan.count);
 }
 
 Vector3 NavigationSystem::Velocity(const NavMeshAgent& agent) const {
@@ -312,7 +322,8 @@ void NavigationSystem::WriteTransform(NavMeshAgent& agent, Vector3 position, flo
         heading.y = 0.f;
         if (glm::length(heading) > kTurnSpeedThreshold) {
             const Quaternion target = Quat::LookRotation(heading);
-            transform.SetRotation(Quat::RotateTowards(transform.Rotation(), target, agent._angularSpeed * deltaTime));
+            transform.SetRotation(
+                Quat::RotateTowards(transform.Rotation(), target, agent._angularSpeed * deltaTime));
         }
     }
     agent._writtenVersion = transform.Version();

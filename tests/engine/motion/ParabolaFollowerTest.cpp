@@ -50,7 +50,8 @@ TEST_P(ParabolaRouteTest, PassesThroughItsThreePointsAndMeasuresInClosedForm) {
     }
     for (const float share : {0.1f, 0.5f, 0.97f, 1.f, 1.4f}) {
         const float distance = share * arc.Length();
-        EXPECT_NEAR(arc.ArcLength(0.f, arc.ParameterAtDistance(distance)), distance, 1e-3f) << "share " << share;
+        EXPECT_NEAR(arc.ArcLength(0.f, arc.ParameterAtDistance(distance)), distance, 1e-3f)
+            << "share " << share;
     }
 }
 

@@ -13,7 +13,8 @@ namespace tidepool::engine {
 namespace {
 
 // Unevenly spaced, up and down: where a uniform parameter would speed up and slow down.
-const std::vector<Vector3> kCourse{{0, 0, 0}, {1, 0, 4}, {5, 2, 5}, {6, 0, 0.5f}, {10, 1, 1}, {10.5f, 0, 1.2f}};
+const std::vector<Vector3> kCourse{{0, 0, 0},    {1, 0, 4},  {5, 2, 5},
+                                   {6, 0, 0.5f}, {10, 1, 1}, {10.5f, 0, 1.2f}};
 
 struct Shape {
     const char* name;
@@ -159,12 +160,12 @@ TEST_P(SplineFollowerWrapTest, WrapsAtTheEndsAndCarriesTheRemainder) {
     EXPECT_EQ(follower.GetDirection(), c.direction);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wraps, SplineFollowerWrapTest,
-    ::testing::Values(WrapCase{"Loop", SplineFollower::WrapMode::Loop, 2, 0, SplineFollower::Direction::Forward},
-                      WrapCase{"PingPong", SplineFollower::WrapMode::PingPong, 1, 1,
-                               SplineFollower::Direction::Forward}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Wraps, SplineFollowerWrapTest,
+                         ::testing::Values(WrapCase{"Loop", SplineFollower::WrapMode::Loop, 2, 0,
+                                                    SplineFollower::Direction::Forward},
+                                           WrapCase{"PingPong", SplineFollower::WrapMode::PingPong, 1, 1,
+                                                    SplineFollower::Direction::Forward}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SplineFollowerTest, SetPercentPlacesAtOnceAndFrozenTimeOrFollowOffHoldsStill) {
     follower.SetSpline(Spline(kCourse));
@@ -198,7 +199,8 @@ TEST_F(SplineFollowerTest, FacesItsDirectionOfTravel) {
     EXPECT_LT(glm::distance(rider.transform().Forward(), follower.GetSpline().Tangent(p)), 1e-3f);
     follower.SetDirection(SplineFollower::Direction::Backward);
     world.Frame();
-    EXPECT_LT(glm::distance(rider.transform().Forward(), -follower.GetSpline().Tangent(follower.Percent())), 1e-3f);
+    EXPECT_LT(glm::distance(rider.transform().Forward(), -follower.GetSpline().Tangent(follower.Percent())),
+              1e-3f);
 }
 
 }  // namespace

@@ -41,12 +41,14 @@ TEST_F(NavMeshAgentTest, WalksAroundAnObstacleToItsDestination) {
 
     float walked = 0.f, closestToWall = 1e9f;
     Vector3 last = agent.transform().Position();
-    const bool arrived = RunUntil([&] { return Arrived(agent); }, 10.f, [&] {
-        const Vector3 now = agent.transform().Position();
-        walked += glm::distance(last, now);
-        last = now;
-        closestToWall = std::min(closestToWall, DistanceToFootprint(now, {-0.5f, -3.f}, {0.5f, 3.f}));
-    });
+    const bool arrived = RunUntil(
+        [&] { return Arrived(agent); }, 10.f,
+        [&] {
+            const Vector3 now = agent.transform().Position();
+            walked += glm::distance(last, now);
+            last = now;
+            closestToWall = std::min(closestToWall, DistanceToFootprint(now, {-0.5f, -3.f}, {0.5f, 3.f}));
+        });
     ASSERT_TRUE(arrived);
     EXPECT_LT(Flat(agent.transform().Position(), target), 0.1f);
     EXPECT_GT(walked, 12.5f);
@@ -73,9 +75,9 @@ TEST_P(NavMeshAgentCrossingTest, AgentsPassWithoutOverlapping) {
     ASSERT_TRUE(a.SetDestination(c.toA));
     ASSERT_TRUE(b.SetDestination(c.toB));
     float closest = 1e9f;
-    const bool arrived = RunUntil([&] { return Arrived(a) && Arrived(b); }, 15.f, [&] {
-        closest = std::min(closest, Flat(a.transform().Position(), b.transform().Position()));
-    });
+    const bool arrived = RunUntil(
+        [&] { return Arrived(a) && Arrived(b); }, 15.f,
+        [&] { closest = std::min(closest, Flat(a.transform().Position(), b.transform().Position())); });
     EXPECT_TRUE(arrived);
     EXPECT_GE(closest, c.radiusA + c.radiusB - 0.1f);
     EXPECT_LT(Flat(a.transform().Position(), c.toA), 0.3f);
@@ -118,14 +120,15 @@ TEST_P(NavMeshAgentStoppingTest, StopsAtTheStoppingDistanceAndReportsWhatIsLeft)
     EXPECT_NEAR(agent.RemainingDistance(), 10.f, 0.05f);
     float closest = 1e9f;
     bool checkedMidway = false;
-    const bool arrived = RunUntil([&] { return Arrived(agent); }, 10.f, [&] {
-        const float left = Flat(agent.transform().Position(), target);
-        closest = std::min(closest, left);
-        if (!checkedMidway && left < 6.f) {
-            EXPECT_NEAR(agent.RemainingDistance(), left, 0.05f);
-            checkedMidway = true;
-        }
-    });
+    const bool arrived = RunUntil([&] { return Arrived(agent); }, 10.f,
+                                  [&] {
+                                      const float left = Flat(agent.transform().Position(), target);
+                                      closest = std::min(closest, left);
+                                      if (!checkedMidway && left < 6.f) {
+                                          EXPECT_NEAR(agent.RemainingDistance(), left, 0.05f);
+                                          checkedMidway = true;
+                                      }
+                                  });
     ASSERT_TRUE(arrived);
     EXPECT_TRUE(checkedMidway);
     const float left = Flat(agent.transform().Position(), target);
@@ -160,7 +163,9 @@ TEST_F(NavMeshAgentTest, DisabledAgentLeavesTheCrowdAndIsPlacedWhereItsTransform
     ASSERT_TRUE(walker.SetDestination({6, 0, 0}));
     float closest = 1e9f;
     ASSERT_TRUE(RunUntil([&] { return Arrived(walker); }, 10.f,
-                         [&] { closest = std::min(closest, Flat(walker.transform().Position(), {0, 0, 0})); }));
+                         [&] {
+                             closest = std::min(closest, Flat(walker.transform().Position(), {0, 0, 0}));
+                         }));
     EXPECT_LT(closest, 0.2f);
     EXPECT_LT(Flat(parked.transform().Position(), {0, 0, 0}), 1e-4f);
 
@@ -271,7 +276,8 @@ TEST_F(NavMeshAgentTest, CrowdGrowsPastItsFirstCapacity) {
     std::vector<NavMeshAgent*> agents;
     std::vector<float> startX;
     for (int i = 0; i < 40; ++i) {
-        const Vector3 at{-9.f + static_cast<float>(i % 10) * 1.2f, 0, -4.f + static_cast<float>(i / 10) * 1.2f};
+        const Vector3 at{-9.f + static_cast<float>(i % 10) * 1.2f, 0,
+                         -4.f + static_cast<float>(i / 10) * 1.2f};
         agents.push_back(&Agent(at, 0.4f));
         startX.push_back(at.x);
     }

@@ -49,8 +49,9 @@ class NavMeshSurfaceStepTest : public NavigationFixture, public ::testing::WithP
 
 TEST_P(NavMeshSurfaceStepTest, BoxTopsAreReachableWithinTheClimb) {
     const StepCase& step = GetParam();
-    const NavMesh& mesh =
-        *Ground([&](NavMeshSources& s) { s.AddWalkableBox({5, step.height * 0.5f, 0}, {3, step.height, 3}); }).Mesh();
+    const NavMesh& mesh = *Ground([&](NavMeshSources& s) {
+                               s.AddWalkableBox({5, step.height * 0.5f, 0}, {3, step.height, 3});
+                           }).Mesh();
     std::vector<Vector3> corners;
     const bool found = mesh.CalculatePath({-6, 0, 0}, {5, step.height, 0}, corners);
     EXPECT_EQ(found, step.reachable);
@@ -90,7 +91,8 @@ TEST_F(NavMeshSurfaceTest, BuildFailsWithoutRoomForTheAgent) {
     LogCapture log;
     EXPECT_FALSE(surface.Build());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no walkable geometry"));
-    surface.Sources().AddWalkableQuad({0, 0, 0}, {0.6f, 0, 0}, {0.6f, 0, 10}, {0, 0, 10});  // narrower than 2 radii
+    surface.Sources().AddWalkableQuad({0, 0, 0}, {0.6f, 0, 0}, {0.6f, 0, 10},
+                                      {0, 0, 10});  // narrower than 2 radii
     EXPECT_FALSE(surface.Build());
     EXPECT_EQ(surface.Mesh(), nullptr);
 }

@@ -35,7 +35,8 @@ protected:
     }
 
     // Runs frames until done() or the time is up; true when done() came true.
-    bool RunUntil(const std::function<bool()>& done, float seconds, const std::function<void()>& everyFrame = {}) {
+    bool RunUntil(const std::function<bool()>& done, float seconds,
+                  const std::function<void()>& everyFrame = {}) {
         const int frames = static_cast<int>(seconds * 60.f);
         for (int i = 0; i < frames; ++i) {
             world.Frame();
