@@ -84,8 +84,8 @@ private:
     int _layer = 0;
     bool _queued = false;  // waiting in PhysicsWorld2D for attachment or a rebuild
     bool _shapesDirty = false;
-    // Whether any behaviour could hear this collider's contacts, looked up once per step.
-    bool _hasListeners = false;
+    // The behaviours that could hear this collider's contacts, looked up once per step.
+    std::vector<Behaviour*> _listeners;
     long _listenerStamp = -1;
 };
 

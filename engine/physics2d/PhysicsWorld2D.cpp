@@ -53,25 +53,17 @@ private:
 
 Vector2 VelocityOf(const Rigidbody2D* body) { return body ? body->Velocity() : Vector2{0}; }
 
-// Behaviours that hear a collider's contacts: every active and enabled one except the physics components.
-template <class F>
-void ForEachListener(GameObject& go, F&& call) {
-    const auto& components = go.Components();
-    // Callbacks may add components; index, do not iterate.
-    for (size_t i = 0; i < components.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
-        if (!behaviour || dynamic_cast<Collider2D*>(behaviour)) continue;
-        if (!behaviour->IsActiveAndEnabled() || !go.ActiveInHierarchy()) continue;
-        call(*behaviour);
+// The behaviours that may hear a collider's contacts: all but the physics components, in component order.
+void CollectListeners(const GameObject& go, std::vector<Behaviour*>& out) {
+    for (const auto& component : go.Components()) {
+        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+        if (behaviour && !dynamic_cast<Collider2D*>(behaviour)) out.push_back(behaviour);
     }
 }
 
-bool HasListenerComponent(const GameObject& go) {
-    for (const auto& component : go.Components()) {
-        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-        if (behaviour && !dynamic_cast<Collider2D*>(behaviour)) return true;
-    }
-    return false;
+void CollectListeners(const Collider2D& c, const Rigidbody2D* body, std::vector<Behaviour*>& out) {
+    CollectListeners(c.gameObject(), out);
+    if (body && &body->gameObject() != &c.gameObject()) CollectListeners(body->gameObject(), out);
 }
 
 }  // namespace
@@ -433,6 +425,7 @@ void PhysicsWorld2D::FixedStep() {
     _points.clear();
     for (Event& e : _events) PrepareEvent(e);
     // Callbacks may end pairs (and send their exits) or start new colliders; _events itself stays put.
+    _endedPairsBeforeDelivery = _endedPairs;
     for (size_t i = 0; i < _events.size(); ++i) Deliver(_events[i]);
     _events.clear();
 }
@@ -556,13 +549,15 @@ void PhysicsWorld2D::Diff() {
 }
 
 bool PhysicsWorld2D::HasListeners(Collider2D& c) {
-    // Looked up once per step: a behaviour added in a callback hears from the next step on.
+    // Looked up once per step (components are only deleted at the end of a frame, so the list stays valid
+    // through the step's callbacks): a behaviour added in a callback hears from the next step on.
     const long step = world().Time().FixedStepCount();
-    if (c._listenerStamp == step) return c._hasListeners;
-    c._listenerStamp = step;
-    c._hasListeners = HasListenerComponent(c.gameObject()) ||
-                      (c._rigidbody && HasListenerComponent(c._rigidbody->gameObject()));
-    return c._hasListeners;
+    if (c._listenerStamp != step) {
+        c._listenerStamp = step;
+        c._listeners.clear();
+        CollectListeners(c, c._rigidbody, c._listeners);
+    }
+    return !c._listeners.empty();
 }
 
 void PhysicsWorld2D::PrepareEvent(Event& e) {
@@ -570,7 +565,10 @@ void PhysicsWorld2D::PrepareEvent(Event& e) {
     Collider2D& b = *e.pair.b;
     e.rigidbodyA = a._rigidbody;
     e.rigidbodyB = b._rigidbody;
-    e.heard = HasListeners(a) || HasListeners(b);
+    // Both lists are refreshed: delivery reads both.
+    const bool heardByA = HasListeners(a);
+    const bool heardByB = HasListeners(b);
+    e.heard = heardByA || heardByB;
     if (!e.heard) return;
     e.velocityA = VelocityOf(e.rigidbodyA);
     e.velocityB = VelocityOf(e.rigidbodyB);
@@ -620,21 +618,23 @@ bool PhysicsWorld2D::PairExists(const Collider2D& a, const Collider2D& b) const 
 void PhysicsWorld2D::Deliver(const Event& e) {
     if (!e.heard) return;
     // An enter or stay whose pair a callback has ended since (its exit already went out) is dropped.
-    const auto live = [&] { return e.phase == Phase::Exit || PairExists(*e.pair.a, *e.pair.b); };
+    const auto live = [&] {
+        return e.phase == Phase::Exit || _endedPairs == _endedPairsBeforeDelivery || PairExists(*e.pair.a, *e.pair.b);
+    };
     if (!live()) return;
-    Notify(e, true);
+    Notify(e, true, e.pair.a->_listeners);
     if (!live()) return;
-    Notify(e, false);
+    Notify(e, false, e.pair.b->_listeners);
 }
 
-void PhysicsWorld2D::Notify(const Event& e, bool sideA) {
+void PhysicsWorld2D::Notify(const Event& e, bool sideA, const std::vector<Behaviour*>& listeners) {
     Collider2D& self = sideA ? *e.pair.a : *e.pair.b;
     Collider2D& other = sideA ? *e.pair.b : *e.pair.a;
     Rigidbody2D* selfBody = sideA ? e.rigidbodyA : e.rigidbodyB;
     Rigidbody2D* otherBody = sideA ? e.rigidbodyB : e.rigidbodyA;
     const auto toEveryListener = [&](auto&& call) {
-        ForEachListener(self.gameObject(), call);
-        if (selfBody && &selfBody->gameObject() != &self.gameObject()) ForEachListener(selfBody->gameObject(), call);
+        for (Behaviour* b : listeners)
+            if (b->IsActiveAndEnabled() && b->gameObject().ActiveInHierarchy()) call(*b);
     };
     if (e.pair.trigger) {
         toEveryListener([&](Behaviour& b) {
@@ -673,15 +673,22 @@ std::vector<PhysicsWorld2D::Event> PhysicsWorld2D::TakePairs(Pred&& pred) {
         e.velocityB = VelocityOf(e.rigidbodyB);
         e.heard = true;
     }
-    if (!exits.empty()) std::erase_if(_pairs, pred);
+    if (!exits.empty()) {
+        std::erase_if(_pairs, pred);
+        ++_endedPairs;
+    }
     return exits;
 }
 
 void PhysicsWorld2D::DeliverExits(const std::vector<Event>& exits) {
-    for (const Event& e : exits) {
-        Notify(e, true);
-        Notify(e, false);
-    }
+    // Outside the step's delivery the per-step listener lists may be stale: look again.
+    std::vector<Behaviour*> listeners;
+    for (const Event& e : exits)
+        for (const bool sideA : {true, false}) {
+            listeners.clear();
+            CollectListeners(sideA ? *e.pair.a : *e.pair.b, sideA ? e.rigidbodyA : e.rigidbodyB, listeners);
+            Notify(e, sideA, listeners);
+        }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -771,7 +778,7 @@ void PhysicsWorld2D::RefineHit(RaycastHit2D& hit, Vector2 origin, Vector2 dir, f
     input.p2 = ToB2(origin + dir * end);
     input.maxFraction = 1.f;
     float best = end;
-    b2Vec2 normal;
+    b2Vec2 normal(0, 0);
     for (b2Fixture* f : hit.collider->_fixtures)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2RayCastOutput output;

@@ -24,6 +24,7 @@ struct b2AABB;
 
 namespace tidepool::engine {
 
+class Behaviour;
 class Collider2D;
 class Collider2DShapes;
 class Rigidbody2D;
@@ -164,8 +165,9 @@ private:
     template <class Pred>
     std::vector<Event> TakePairs(Pred&& pred);
     void DeliverExits(const std::vector<Event>& exits);
+    // Fills the collider's listener list for this step; false when nobody could hear it.
     bool HasListeners(Collider2D& collider);
-    void Notify(const Event& event, bool sideA);
+    void Notify(const Event& event, bool sideA, const std::vector<Behaviour*>& listeners);
 
     // Queries.
     void CastRay(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask, bool all,
@@ -182,6 +184,9 @@ private:
     bool _queriesHitTriggers = true;
     bool _queriesStartInColliders = true;
     unsigned _nextColliderId = 1;
+    // Counts pair removals, so that delivery only looks pairs up again after a callback ended some.
+    unsigned long _endedPairs = 0;
+    unsigned long _endedPairsBeforeDelivery = 0;
 
     std::vector<Collider2D*> _colliders;
     std::vector<Rigidbody2D*> _bodies;

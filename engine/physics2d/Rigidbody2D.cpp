@@ -57,6 +57,8 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (_type == type) return;
     _type = type;
     if (!_body) return;
+    // Box2D drops the body's contacts; sleeping neighbours must look again, or their triggers would lapse.
+    _physics->WakeTouching(*_body);
     _body->SetType(ToB2(type));
     ApplyMass();
 }

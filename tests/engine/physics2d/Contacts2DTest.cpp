@@ -134,6 +134,46 @@ TEST(Contacts2D, TogglingIsTriggerTurnsACollisionIntoATrigger) {
     EXPECT_EQ(log[1], "ground TriggerEnter Ball");
 }
 
+TEST(Contacts2D, ExitsGoBeforeEntersAcrossPairs) {
+    Log log;  // outlives the world: its teardown still sends exits
+    World world;
+    GameObject& zone = MakeGroundBox(world, {0, 0}, {2, 2}, "Zone");
+    zone.GetComponent<Collider2D>()->SetTrigger(true);
+    zone.AddComponent<ContactRecorder>(log, "zone");
+    // The arriving ball is the older collider, so its pair sorts first.
+    GameObject& arriving = MakeBall(world, {10, 0}, 0.5f, "Arriving");
+    GameObject& leaving = MakeBall(world, {0, 0}, 0.5f, "Leaving");
+    for (GameObject* go : {&arriving, &leaving}) go->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    world.RunFrames(3);
+    ASSERT_EQ(LinesOf(log, "zone").front(), "TriggerEnter Leaving");
+    log.clear();
+    leaving.transform().SetPosition({10, 5, 0});
+    arriving.transform().SetPosition({0, 0, 0});
+    world.RunFrames(2);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "zone TriggerExit Leaving");
+    EXPECT_EQ(log[1], "zone TriggerEnter Arriving");
+}
+
+TEST(Contacts2D, RebuildingATriggerAroundASleepingBodyKeepsItInside) {
+    Log log;  // outlives the world: its teardown still sends exits
+    World world;
+    MakeGroundBox(world, {0, -0.5f}, {10, 1});
+    GameObject& zone = MakeGroundBox(world, {0, 1}, {2, 2}, "Zone");
+    auto& box = *zone.GetComponent<BoxCollider2D>();
+    box.SetTrigger(true);
+    zone.AddComponent<ContactRecorder>(log, "zone");
+    GameObject& ball = MakeBall(world, {0, 0.5f}, 0.5f);
+    world.RunFor(1.5);
+    ASSERT_TRUE(ball.GetComponent<Rigidbody2D>()->IsSleeping());
+    log.clear();
+    box.SetSize({3, 3});
+    zone.transform().SetPosition({0.2f, 1, 0});
+    world.RunFor(0.5);
+    ASSERT_FALSE(log.empty());
+    for (const auto& line : log) EXPECT_EQ(line, "zone TriggerStay Ball");
+}
+
 TEST(Contacts2D, DisablingWhileTouchingExitsAtOnceAndEnablingEntersAfterTheNextStep) {
     Log log;  // outlives the world: its teardown still sends exits
     World world;

@@ -42,9 +42,10 @@ TEST(DestructibleGround2D, BallFallsThroughAnErasedHoleAndNowhereElse) {
     EXPECT_NEAR(falls.transform().Position().y, 0.3f, 0.03f);
     ASSERT_TRUE(falls.GetComponent<Rigidbody2D>()->IsSleeping());
 
+    // The sleeping ball must wake when its support goes, though no new edge comes near it.
     const unsigned version = ground.Version();
-    const float erased = ground.EraseCircle({2, -0.5f}, 1.0f);
-    EXPECT_GT(erased, 1.5f);
+    const float erased = ground.EraseCircle({2, -0.5f}, 1.5f);
+    EXPECT_GT(erased, 2.5f);
     EXPECT_NEAR(ground.ErasedArea(), erased, 1e-4f);
     EXPECT_NE(ground.Version(), version);
     world.RunFor(2.0);
@@ -115,6 +116,27 @@ TEST(DestructibleGround2D, ErasersWorkInWorldSpaceThroughTheTransform) {
     GameObject& ball = MakeBall(world, {11.5f, 4}, 0.25f);
     world.RunFor(2.0);
     EXPECT_NEAR(ball.transform().Position().y, 2.25f, 0.03f) << "the loops are scaled with the ground";
+}
+
+TEST(DestructibleGround2D, ManyRandomErasesKeepMeshAndLoopsSound) {
+    World world(std::make_unique<VirtualClock>(), 11);
+    GroundPolygon sand = Rectangle(-5, -8, 5, 8);
+    sand.holes.push_back({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+    auto& ground = MakeGround(world, {sand});
+    for (int i = 0; i < 6; ++i) MakeBall(world, {-4.f + 1.6f * static_cast<float>(i), 9}, 0.2f);
+    RandomSource& random = world.Random();
+    Vector2 finger{0, 7};
+    for (int i = 0; i < 150; ++i) {
+        const Vector2 next{random.Range(-5.5f, 5.5f), random.Range(-8.5f, 8.5f)};
+        if (i % 3 == 0)
+            ground.EraseCircle(next, random.Range(0.05f, 0.8f));
+        else
+            ground.EraseCapsule(finger, finger + 0.2f * (next - finger), random.Range(0.1f, 0.5f));
+        finger += 0.2f * (next - finger);
+        ASSERT_NEAR(TriangleArea(ground.Triangles()), ground.Area(), 2e-3f) << "after erase " << i;
+        world.RunFrames(1);  // Box2D takes every loop (it asserts on bad chains)
+    }
+    EXPECT_LT(ground.Area(), ground.InitialArea() - 10.f);
 }
 
 TEST(DestructibleGround2D, CrumbsAreDropped) {

@@ -79,6 +79,35 @@ TEST(PhysicsWorld2D, MovePositionEndsTheStepExactlyOnTarget) {
     EXPECT_EQ(rb.Velocity(), (Vector2{0, 0}));
 }
 
+TEST(PhysicsWorld2D, MaterialsSetBounceAndFriction) {
+    World world;
+    world.System<PhysicsWorld2D>().SetGravity({0, -10});
+    MakeGroundBox(world, {0, -0.5f}, {40, 1});
+    GameObject& dull = MakeBall(world, {-5, 3}, 0.5f, "Dull");
+    GameObject& bouncy = MakeBall(world, {5, 3}, 0.5f, "Bouncy");
+    bouncy.GetComponent<Collider2D>()->SetMaterial({0.4f, 0.8f});
+    const auto makeSlider = [&](float x, float friction) -> GameObject& {
+        GameObject& go = world.MainScene().CreateGameObject("Slider");
+        go.transform().SetPosition({x, 0.5f, 0});
+        go.AddComponent<Rigidbody2D>().SetVelocity({3, 0});
+        go.AddComponent<BoxCollider2D>().SetMaterial({friction, 0});
+        return go;
+    };
+    GameObject& icy = makeSlider(-15, 0);
+    GameObject& sticky = makeSlider(10, 1);
+    float dullPeak = 0, bouncyPeak = 0;
+    world.RunFor(0.75);  // both have hit the ground by now
+    for (int i = 0; i < 45; ++i) {
+        world.RunFrames(1);
+        dullPeak = std::max(dullPeak, dull.transform().Position().y);
+        bouncyPeak = std::max(bouncyPeak, bouncy.transform().Position().y);
+    }
+    EXPECT_LT(dullPeak, 0.55f);
+    EXPECT_GT(bouncyPeak, 1.5f) << "0.8 of the impact speed back: 0.64 of the 2.5 drop";
+    EXPECT_GT(icy.transform().Position().x, -15.f + 3.f * 1.4f);
+    EXPECT_LT(sticky.transform().Position().x, 11.f);
+}
+
 TEST(PhysicsWorld2D, FrozenAxesAndRotationStayPut) {
     World world;
     MakeGroundBox(world, {0, -0.5f}, {10, 1});
