@@ -48,8 +48,12 @@ void StepBox(benchmark::State& state, bool listeners) {
     state.SetLabel("200 circles in a box, one fixed step");
 }
 
-void BM_Physics2DStep200Circles(benchmark::State& state) { StepBox(state, false); }
-void BM_Physics2DStep200CirclesWithListeners(benchmark::State& state) { StepBox(state, true); }
+void BM_Physics2DStep200Circles(benchmark::State& state) {
+    StepBox(state, false);
+}
+void BM_Physics2DStep200CirclesWithListeners(benchmark::State& state) {
+    StepBox(state, true);
+}
 BENCHMARK(BM_Physics2DStep200Circles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Physics2DStep200CirclesWithListeners)->Unit(benchmark::kMicrosecond);
 

@@ -6,7 +6,11 @@
 
 namespace tidepool::engine {
 
-inline b2Vec2 ToB2(Vector2 v) { return b2Vec2(v.x, v.y); }
-inline Vector2 FromB2(const b2Vec2& v) { return Vector2{v.x, v.y}; }
+inline b2Vec2 ToB2(Vector2 v) {
+    return b2Vec2(v.x, v.y);
+}
+inline Vector2 FromB2(const b2Vec2& v) {
+    return Vector2{v.x, v.y};
+}
 
 }  // namespace tidepool::engine

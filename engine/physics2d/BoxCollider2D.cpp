@@ -14,7 +14,8 @@ void BoxCollider2D::SetSize(Vector2 size) {
 
 void BoxCollider2D::BuildShapes(Collider2DShapes& shapes) {
     const Vector2 h = _size * 0.5f;
-    const std::array<Vector2, 4> corners{Vector2{-h.x, -h.y}, Vector2{h.x, -h.y}, Vector2{h.x, h.y}, Vector2{-h.x, h.y}};
+    const std::array<Vector2, 4> corners{Vector2{-h.x, -h.y}, Vector2{h.x, -h.y}, Vector2{h.x, h.y},
+                                         Vector2{-h.x, h.y}};
     shapes.Convex(corners);
 }
 

@@ -10,6 +10,8 @@ void CircleCollider2D::SetRadius(float radius) {
     ShapesChanged();
 }
 
-void CircleCollider2D::BuildShapes(Collider2DShapes& shapes) { shapes.Circle(Vector2{0}, _radius); }
+void CircleCollider2D::BuildShapes(Collider2DShapes& shapes) {
+    shapes.Circle(Vector2{0}, _radius);
+}
 
 }  // namespace tidepool::engine

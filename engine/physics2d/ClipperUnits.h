@@ -23,7 +23,9 @@ inline Vector2 FromClipper(const ClipperLib::IntPoint& p) {
     return Vector2{static_cast<float>(static_cast<double>(p.X) / kPerUnit),
                    static_cast<float>(static_cast<double>(p.Y) / kPerUnit)};
 }
-inline double AreaFromClipper(double clipperArea) { return clipperArea / (kPerUnit * kPerUnit); }
+inline double AreaFromClipper(double clipperArea) {
+    return clipperArea / (kPerUnit * kPerUnit);
+}
 
 // Calls visit(outer, holes) for every filled region of a Clipper result (start at the PolyTree), islands
 // inside holes included: the children of a region are its holes, the children of a hole are islands.

@@ -43,7 +43,9 @@ bool Collider2D::IsTouching(const Collider2D& other) const {
     return _physics && _index >= 0 && _physics->PairExists(*this, other);
 }
 
-void Collider2D::OnEnable() { world().System<PhysicsWorld2D>().AddCollider(*this); }
+void Collider2D::OnEnable() {
+    world().System<PhysicsWorld2D>().AddCollider(*this);
+}
 
 void Collider2D::OnDisable() {
     if (_physics) _physics->RemoveCollider(*this);
@@ -61,7 +63,11 @@ void Collider2D::DestroyShape(b2Fixture* fixture) {
     if (_physics && _body) _physics->DestroyShape(*this, fixture);
 }
 
-GameObject& Collision2D::gameObject() const { return _collider->gameObject(); }
-Transform& Collision2D::transform() const { return _collider->transform(); }
+GameObject& Collision2D::gameObject() const {
+    return _collider->gameObject();
+}
+Transform& Collision2D::transform() const {
+    return _collider->transform();
+}
 
 }  // namespace tidepool::engine

@@ -23,8 +23,11 @@ class Rigidbody2D;
 // Contacts: enter, stay and exit callbacks go to the behaviours on the collider's object and on its body's
 // object after each physics step (the order is written down in PhysicsWorld2D.h). A collider that stops
 // taking part while touching (disabled, deactivated, destroyed, its body no longer simulated) ends its
-// contacts at once: the exits are sent right then, while both colliders still exist. One enabled while
-// overlapping gets its enter after the next step.
+// contacts at once: the exits are sent right then, while both colliders still exist (so a destroyed object's
+// partners hear their exits at the end of the frame it was destroyed in, and it hears nothing). This holds
+// while a scene or the world is torn down too: partners not yet torn down hear those exits, so a listener
+// must not reach for anything that dies before its world. One enabled while overlapping gets its enter
+// after the next step.
 class Collider2D : public Behaviour {
 public:
     bool IsTrigger() const { return _isTrigger; }

@@ -19,7 +19,9 @@ constexpr float kCornerWeld = 0.5f * b2_linearSlop * 1.25f;
 // Box2D asserts on polygons with (almost) no area; such slivers add nothing to a collision anyway.
 constexpr float kMinPolygonArea = 1e-5f;
 
-float Cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) { return b2Cross(a - o, b - o); }
+float Cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) {
+    return b2Cross(a - o, b - o);
+}
 
 // Counter-clockwise hull without collinear corners (Andrew's monotone chain).
 void ConvexHull(std::vector<b2Vec2>& points, std::vector<b2Vec2>& hull) {
@@ -57,7 +59,8 @@ void Collider2DShapes::MapPoints(std::span<const Vector2> points, bool closed) {
         _points.push_back(v);
     }
     if (closed)
-        while (_points.size() > 1 && b2DistanceSquared(_points.front(), _points.back()) <= kChainWeld * kChainWeld)
+        while (_points.size() > 1 &&
+               b2DistanceSquared(_points.front(), _points.back()) <= kChainWeld * kChainWeld)
             _points.pop_back();
     if (_shapeToBody.Determinant() < 0) std::reverse(_points.begin(), _points.end());
 }

@@ -36,10 +36,12 @@ public:
 private:
     friend class PhysicsWorld2D;
 
-    Collider2DShapes(Collider2D& collider, b2Body& body, const Affine2D& shapeToBody, std::vector<b2Vec2>& scratch)
+    Collider2DShapes(Collider2D& collider, b2Body& body, const Affine2D& shapeToBody,
+                     std::vector<b2Vec2>& scratch)
         : _collider(collider), _body(body), _shapeToBody(shapeToBody), _points(scratch) {}
 
-    // Maps and welds the points into _points; keeps "right of travel" on the same side under a mirroring scale.
+    // Maps and welds the points into _points; keeps "right of travel" on the same side under a mirroring
+    // scale.
     void MapPoints(std::span<const Vector2> points, bool closed);
     b2Fixture* Add(const b2Shape& shape);
 

@@ -25,8 +25,9 @@ struct ContactPoint2D {
 // receiver's own; both are valid only during the callback. Exits carry no contact points.
 class Collision2D {
 public:
-    Collision2D(Collider2D& collider, Collider2D& otherCollider, Rigidbody2D* rigidbody, Rigidbody2D* otherRigidbody,
-                Vector2 relativeVelocity, std::span<const ContactPoint2D> contacts)
+    Collision2D(Collider2D& collider, Collider2D& otherCollider, Rigidbody2D* rigidbody,
+                Rigidbody2D* otherRigidbody, Vector2 relativeVelocity,
+                std::span<const ContactPoint2D> contacts)
         : _collider(&collider),
           _otherCollider(&otherCollider),
           _rigidbody(rigidbody),

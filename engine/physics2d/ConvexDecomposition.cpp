@@ -12,7 +12,9 @@ namespace {
 
 using Piece = std::vector<uint32_t>;
 
-uint64_t EdgeKey(uint32_t from, uint32_t to) { return (static_cast<uint64_t>(from) << 32) | to; }
+uint64_t EdgeKey(uint32_t from, uint32_t to) {
+    return (static_cast<uint64_t>(from) << 32) | to;
+}
 
 int64_t Turn(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b, const ClipperLib::IntPoint& c) {
     return (b.X - a.X) * (c.Y - b.Y) - (b.Y - a.Y) * (c.X - b.X);
@@ -39,8 +41,8 @@ Piece TryMerge(const Piece& p, const Piece& q, uint32_t u, uint32_t v, const Cli
     if (Turn(at(q[(j + nq - 1) % nq]), at(v), at(p[(i + 2) % np])) < 0) return {};
     Piece merged;
     merged.reserve(np + nq - 2);
-    for (size_t k = 0; k < np; ++k) merged.push_back(p[(i + 1 + k) % np]);      // v ... u
-    for (size_t k = 2; k < nq; ++k) merged.push_back(q[(j + k) % nq]);          // after u ... before v
+    for (size_t k = 0; k < np; ++k) merged.push_back(p[(i + 1 + k) % np]);  // v ... u
+    for (size_t k = 2; k < nq; ++k) merged.push_back(q[(j + k) % nq]);      // after u ... before v
     return merged;
 }
 
@@ -84,7 +86,8 @@ void MergeTriangles(const ClipperLib::Path& vertices, const std::vector<uint32_t
 
 }  // namespace
 
-std::vector<std::vector<Vector2>> DecomposeConvex(const std::vector<std::vector<Vector2>>& paths, int maxVertices) {
+std::vector<std::vector<Vector2>> DecomposeConvex(const std::vector<std::vector<Vector2>>& paths,
+                                                  int maxVertices) {
     ClipperLib::Paths subject;
     for (const auto& path : paths) {
         ClipperLib::Path p;
@@ -103,19 +106,20 @@ std::vector<std::vector<Vector2>> DecomposeConvex(const std::vector<std::vector<
     std::vector<uint32_t> triangles;
     ClipperLib::Path vertices;
     std::vector<Piece> pieces;
-    ClipperUnits::ForEachPolygonWithHoles(tree, [&](const ClipperLib::Path& outer, const ClipperLib::Paths& holes) {
-        vertices = outer;
-        for (const auto& hole : holes) vertices.insert(vertices.end(), hole.begin(), hole.end());
-        triangles.clear();
-        triangulator.Triangulate(outer, holes, triangles);
-        pieces.clear();
-        MergeTriangles(vertices, triangles, maxVertices, pieces);
-        for (const Piece& piece : pieces) {
-            if (piece.empty()) continue;
-            std::vector<Vector2>& out = result.emplace_back();
-            for (uint32_t index : piece) out.push_back(ClipperUnits::FromClipper(vertices[index]));
-        }
-    });
+    ClipperUnits::ForEachPolygonWithHoles(
+        tree, [&](const ClipperLib::Path& outer, const ClipperLib::Paths& holes) {
+            vertices = outer;
+            for (const auto& hole : holes) vertices.insert(vertices.end(), hole.begin(), hole.end());
+            triangles.clear();
+            triangulator.Triangulate(outer, holes, triangles);
+            pieces.clear();
+            MergeTriangles(vertices, triangles, maxVertices, pieces);
+            for (const Piece& piece : pieces) {
+                if (piece.empty()) continue;
+                std::vector<Vector2>& out = result.emplace_back();
+                for (uint32_t index : piece) out.push_back(ClipperUnits::FromClipper(vertices[index]));
+            }
+        });
     return result;
 }
 

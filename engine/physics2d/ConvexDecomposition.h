@@ -11,6 +11,7 @@ namespace tidepool::engine {
 // and a self-crossing path is taken apart where it crosses. The regions are triangulated, then neighbouring
 // pieces are merged across their shared diagonals while the union stays convex (Hertel-Mehlhorn): at most
 // four times the optimal number of pieces, and usually close to it.
-std::vector<std::vector<Vector2>> DecomposeConvex(const std::vector<std::vector<Vector2>>& paths, int maxVertices);
+std::vector<std::vector<Vector2>> DecomposeConvex(const std::vector<std::vector<Vector2>>& paths,
+                                                  int maxVertices);
 
 }  // namespace tidepool::engine

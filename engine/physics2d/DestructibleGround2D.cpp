@@ -44,7 +44,9 @@ uint64_t Hash(const Path& ring) {
     return h;
 }
 
-cInt FloorDiv(cInt a, cInt b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+cInt FloorDiv(cInt a, cInt b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 // Counter-clockwise convex hull of integer points (Andrew's monotone chain).
 Path ConvexHull(Path points) {
@@ -279,7 +281,8 @@ void DestructibleGround2D::ReplaceLoops(std::vector<Piece>& removed, std::vector
         // A ring that comes out of the erase unchanged (a hole the eraser missed) keeps its fixture.
         std::unordered_multimap<uint64_t, std::pair<size_t, size_t>> old;
         for (size_t p = 0; p < removed.size(); ++p)
-            for (size_t r = 0; r < removed[p].ringHashes.size(); ++r) old.emplace(removed[p].ringHashes[r], std::pair{p, r});
+            for (size_t r = 0; r < removed[p].ringHashes.size(); ++r)
+                old.emplace(removed[p].ringHashes[r], std::pair{p, r});
         const auto ring = [](const Piece& piece, size_t r) -> const Path& {
             return r == 0 ? piece.outline : piece.holes[r - 1];
         };
@@ -317,7 +320,8 @@ b2Fixture* DestructibleGround2D::MakeLoop(Collider2DShapes& shapes, const Path& 
 void DestructibleGround2D::BuildShapes(Collider2DShapes& shapes) {
     for (Piece& piece : _pieces) {
         piece.fixtures[0] = MakeLoop(shapes, piece.outline);
-        for (size_t h = 0; h < piece.holes.size(); ++h) piece.fixtures[h + 1] = MakeLoop(shapes, piece.holes[h]);
+        for (size_t h = 0; h < piece.holes.size(); ++h)
+            piece.fixtures[h + 1] = MakeLoop(shapes, piece.holes[h]);
     }
 }
 
@@ -332,8 +336,9 @@ bool DestructibleGround2D::ContainsPoint(Vector2 worldPoint) const {
     const IntPoint p = WorldToGround(worldPoint);
     for (const Piece& piece : _pieces) {
         if (ClipperLib::PointInPolygon(p, piece.outline) == 0) continue;
-        const bool inHole = std::any_of(piece.holes.begin(), piece.holes.end(),
-                                        [&p](const Path& hole) { return ClipperLib::PointInPolygon(p, hole) == 1; });
+        const bool inHole = std::any_of(piece.holes.begin(), piece.holes.end(), [&p](const Path& hole) {
+            return ClipperLib::PointInPolygon(p, hole) == 1;
+        });
         if (!inHole) return true;
     }
     return false;
@@ -345,10 +350,14 @@ float DestructibleGround2D::Area() const {
     return static_cast<float>(area / kUnitArea);
 }
 
-float DestructibleGround2D::InitialArea() const { return static_cast<float>(_initialArea / kUnitArea); }
+float DestructibleGround2D::InitialArea() const {
+    return static_cast<float>(_initialArea / kUnitArea);
+}
 
 float DestructibleGround2D::MeshCellSize() const {
-    return _meshCellSize > 0 ? _meshCellSize : static_cast<float>(static_cast<double>(_autoCellSize) / ClipperUnits::kPerUnit);
+    return _meshCellSize > 0
+               ? _meshCellSize
+               : static_cast<float>(static_cast<double>(_autoCellSize) / ClipperUnits::kPerUnit);
 }
 
 void DestructibleGround2D::SetMeshCellSize(float size) {
@@ -394,10 +403,12 @@ void DestructibleGround2D::RebuildCells(const Bounds& region) {
             triangles.clear();
             ClipperUnits::ForEachPolygonWithHoles(tree, [&](const Path& outline, const Paths& holes) {
                 _vertexScratch = outline;
-                for (const Path& hole : holes) _vertexScratch.insert(_vertexScratch.end(), hole.begin(), hole.end());
+                for (const Path& hole : holes)
+                    _vertexScratch.insert(_vertexScratch.end(), hole.begin(), hole.end());
                 _indexScratch.clear();
                 _triangulator.Triangulate(outline, holes, _indexScratch);
-                for (uint32_t index : _indexScratch) triangles.push_back(ClipperUnits::FromClipper(_vertexScratch[index]));
+                for (uint32_t index : _indexScratch)
+                    triangles.push_back(ClipperUnits::FromClipper(_vertexScratch[index]));
             });
             if (triangles.empty()) _cells.erase(key);
         }
@@ -407,7 +418,8 @@ void DestructibleGround2D::RebuildCells(const Bounds& region) {
 const std::vector<Vector2>& DestructibleGround2D::Triangles() const {
     if (_trianglesDirty) {
         _triangles.clear();
-        for (const auto& [key, triangles] : _cells) _triangles.insert(_triangles.end(), triangles.begin(), triangles.end());
+        for (const auto& [key, triangles] : _cells)
+            _triangles.insert(_triangles.end(), triangles.begin(), triangles.end());
         _trianglesDirty = false;
     }
     return _triangles;

@@ -45,7 +45,8 @@ public:
     float EraseCapsule(Vector2 worldFrom, Vector2 worldTo, float worldRadius);
     float ErasePolygon(std::span<const Vector2> worldPoints);
 
-    // Whether the world point is in the ground.
+    // Whether the world point is in the ground. (Physics queries for points see no inside here: the ground
+    // is made of loops.)
     bool ContainsPoint(Vector2 worldPoint) const;
     float Area() const;
     float InitialArea() const;

@@ -1,6 +1,8 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include <box2d/box2d.h>
 
@@ -21,7 +23,9 @@ constexpr int kPositionIterations = 3;
 // Beyond this length a cast is repeated on the hit fixture alone, short, to get its point exactly.
 constexpr float kRefineRayLength = 1000.f;
 
-Collider2D* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
 
 template <class F>
 class QueryAdapter final : public b2QueryCallback {
@@ -43,7 +47,8 @@ template <class F>
 class RayAdapter final : public b2RayCastCallback {
 public:
     explicit RayAdapter(F& f) : _f(f) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
         return _f(fixture, point, normal, fraction);
     }
 
@@ -51,7 +56,16 @@ private:
     F& _f;
 };
 
-Vector2 VelocityOf(const Rigidbody2D* body) { return body ? body->Velocity() : Vector2{0}; }
+void CheckLayers(const char* what, int a, int b) {
+    const auto bad = [](int layer) { return layer < 0 || layer >= Layers::kCount; };
+    if (bad(a) || bad(b))
+        throw std::out_of_range(std::string(what) + ": layers must be 0-31, got " + std::to_string(a) +
+                                " and " + std::to_string(b));
+}
+
+Vector2 VelocityOf(const Rigidbody2D* body) {
+    return body ? body->Velocity() : Vector2{0};
+}
 
 // The behaviours that may hear a collider's contacts: all but the physics components, in component order.
 void CollectListeners(const GameObject& go, std::vector<Behaviour*>& out) {
@@ -69,7 +83,8 @@ void CollectListeners(const Collider2D& c, const Rigidbody2D* body, std::vector<
 }  // namespace
 
 // Box2D's hooks: the layer matrix decides which fixtures may touch, and the velocities at the moment two
-// fixtures start touching are kept for the enter callback (after the step the solver has already changed them).
+// fixtures start touching are kept for the enter callback (after the step the solver has already changed
+// them).
 struct PhysicsWorld2D::Box2DHooks final : public b2ContactFilter, public b2ContactListener {
     explicit Box2DHooks(PhysicsWorld2D& physics) : _physics(physics) {}
 
@@ -87,7 +102,9 @@ private:
 };
 
 PhysicsWorld2D::PhysicsWorld2D(World& world)
-    : WorldSystem(world), _hooks(std::make_unique<Box2DHooks>(*this)), _box2d(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {
+    : WorldSystem(world),
+      _hooks(std::make_unique<Box2DHooks>(*this)),
+      _box2d(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {
     _layerMasks.fill(0xFFFFFFFFu);
     _box2d->SetContactFilter(_hooks.get());
     _box2d->SetContactListener(_hooks.get());
@@ -110,7 +127,9 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     }
 }
 
-Vector2 PhysicsWorld2D::Gravity() const { return FromB2(_box2d->GetGravity()); }
+Vector2 PhysicsWorld2D::Gravity() const {
+    return FromB2(_box2d->GetGravity());
+}
 
 void PhysicsWorld2D::SetGravity(Vector2 gravity) {
     _box2d->SetGravity(ToB2(gravity));
@@ -118,6 +137,7 @@ void PhysicsWorld2D::SetGravity(Vector2 gravity) {
 }
 
 void PhysicsWorld2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    CheckLayers("IgnoreLayerCollision", layerA, layerB);
     const uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
     if (ignore) {
         _layerMasks[layerA] &= ~bitB;
@@ -140,7 +160,10 @@ void PhysicsWorld2D::Refilter(Collider2D& c) {
     }
 }
 
-bool PhysicsWorld2D::GetIgnoreLayerCollision(int layerA, int layerB) const { return !LayersCollide(layerA, layerB); }
+bool PhysicsWorld2D::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    CheckLayers("GetIgnoreLayerCollision", layerA, layerB);
+    return !LayersCollide(layerA, layerB);
+}
 
 bool PhysicsWorld2D::Passes(Collider2D& collider, uint32_t layerMask) const {
     return ((layerMask >> collider._layer) & 1u) && (_queriesHitTriggers || !collider._isTrigger);
@@ -593,8 +616,9 @@ void PhysicsWorld2D::PrepareEvent(Event& e) {
         // Box2D's normal points from fixture A to fixture B; a's view wants it pointing from b towards a.
         const Vector2 normalAtoB = FromB2(worldManifold.normal) * (flipped ? -1.f : 1.f);
         for (int32 p = 0; p < manifold.pointCount; ++p)
-            _points.push_back(ContactPoint2D{FromB2(worldManifold.points[p]), -normalAtoB, worldManifold.separations[p],
-                                             manifold.points[p].normalImpulse, manifold.points[p].tangentImpulse});
+            _points.push_back(ContactPoint2D{FromB2(worldManifold.points[p]), -normalAtoB,
+                                             worldManifold.separations[p], manifold.points[p].normalImpulse,
+                                             manifold.points[p].tangentImpulse});
     }
     e.pointsBegin = begin;
     e.pointsCount = static_cast<uint32_t>(_points.size()) - begin;
@@ -609,9 +633,10 @@ bool PhysicsWorld2D::PairExists(const Collider2D& a, const Collider2D& b) const 
     const Collider2D* x = &a;
     const Collider2D* y = &b;
     if (x->_id > y->_id) std::swap(x, y);
-    const auto it = std::lower_bound(_pairs.begin(), _pairs.end(), x, [y](const Pair& p, const Collider2D* k) {
-        return p.a->_id < k->_id || (p.a->_id == k->_id && p.b->_id < y->_id);
-    });
+    const auto it =
+        std::lower_bound(_pairs.begin(), _pairs.end(), x, [y](const Pair& p, const Collider2D* k) {
+            return p.a->_id < k->_id || (p.a->_id == k->_id && p.b->_id < y->_id);
+        });
     return it != _pairs.end() && it->a == x && it->b == y;
 }
 
@@ -619,7 +644,8 @@ void PhysicsWorld2D::Deliver(const Event& e) {
     if (!e.heard) return;
     // An enter or stay whose pair a callback has ended since (its exit already went out) is dropped.
     const auto live = [&] {
-        return e.phase == Phase::Exit || _endedPairs == _endedPairsBeforeDelivery || PairExists(*e.pair.a, *e.pair.b);
+        return e.phase == Phase::Exit || _endedPairs == _endedPairsBeforeDelivery ||
+               PairExists(*e.pair.a, *e.pair.b);
     };
     if (!live()) return;
     Notify(e, true, e.pair.a->_listeners);
@@ -639,9 +665,15 @@ void PhysicsWorld2D::Notify(const Event& e, bool sideA, const std::vector<Behavi
     if (e.pair.trigger) {
         toEveryListener([&](Behaviour& b) {
             switch (e.phase) {
-                case Phase::Enter: b.OnTriggerEnter2D(other); break;
-                case Phase::Stay: b.OnTriggerStay2D(other); break;
-                case Phase::Exit: b.OnTriggerExit2D(other); break;
+                case Phase::Enter:
+                    b.OnTriggerEnter2D(other);
+                    break;
+                case Phase::Stay:
+                    b.OnTriggerStay2D(other);
+                    break;
+                case Phase::Exit:
+                    b.OnTriggerExit2D(other);
+                    break;
             }
         });
         return;
@@ -650,13 +682,19 @@ void PhysicsWorld2D::Notify(const Event& e, bool sideA, const std::vector<Behavi
     std::span<const ContactPoint2D> points;
     if (e.pointsCount > 0)
         points = std::span<const ContactPoint2D>(_points).subspan(e.pointsBegin + (sideA ? 0 : e.pointsCount),
-                                                                   e.pointsCount);
+                                                                  e.pointsCount);
     const Collision2D collision(other, self, otherBody, selfBody, relative, points);
     toEveryListener([&](Behaviour& b) {
         switch (e.phase) {
-            case Phase::Enter: b.OnCollisionEnter2D(collision); break;
-            case Phase::Stay: b.OnCollisionStay2D(collision); break;
-            case Phase::Exit: b.OnCollisionExit2D(collision); break;
+            case Phase::Enter:
+                b.OnCollisionEnter2D(collision);
+                break;
+            case Phase::Stay:
+                b.OnCollisionStay2D(collision);
+                break;
+            case Phase::Exit:
+                b.OnCollisionExit2D(collision);
+                break;
         }
     });
 }
@@ -724,9 +762,8 @@ void PhysicsWorld2D::CastRay(Vector2 origin, Vector2 direction, float distance, 
     };
 
     if (_queriesStartInColliders) {
-        Overlap(PointBox(origin), layerMask, _overlapScratch, [&](b2Fixture* f, int32) {
-            return f->TestPoint(ToB2(origin));
-        });
+        Overlap(PointBox(origin), layerMask, _overlapScratch,
+                [&](b2Fixture* f, int32) { return f->TestPoint(ToB2(origin)); });
         for (Collider2D* c : _overlapScratch) {
             hits.push_back(hitOf(*c, origin, -dir, 0.f));
             if (!all) return;
@@ -738,7 +775,8 @@ void PhysicsWorld2D::CastRay(Vector2 origin, Vector2 direction, float distance, 
     const b2Vec2 p2 = ToB2(origin + dir * castLength);
     float nearest = 2.f;
     b2Fixture* nearestFixture = nullptr;
-    auto report = [&](b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) -> float {
+    auto report = [&](b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                      float fraction) -> float {
         Collider2D& c = *ColliderOf(fixture);
         if (!Passes(c, layerMask)) return -1.f;  // ignore and go on
         if (all) {
@@ -763,9 +801,10 @@ void PhysicsWorld2D::CastRay(Vector2 origin, Vector2 direction, float distance, 
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& x, const RaycastHit2D& y) {
         return x.collider->_id < y.collider->_id || (x.collider == y.collider && x.distance < y.distance);
     });
-    hits.erase(std::unique(hits.begin(), hits.end(),
-                           [](const RaycastHit2D& x, const RaycastHit2D& y) { return x.collider == y.collider; }),
-               hits.end());
+    hits.erase(
+        std::unique(hits.begin(), hits.end(),
+                    [](const RaycastHit2D& x, const RaycastHit2D& y) { return x.collider == y.collider; }),
+        hits.end());
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit2D& x, const RaycastHit2D& y) { return x.distance < y.distance; });
 }
@@ -804,7 +843,8 @@ b2AABB PhysicsWorld2D::PointBox(Vector2 p) {
 }
 
 template <class Test>
-void PhysicsWorld2D::Overlap(const b2AABB& box, uint32_t layerMask, std::vector<Collider2D*>& results, Test&& test) {
+void PhysicsWorld2D::Overlap(const b2AABB& box, uint32_t layerMask, std::vector<Collider2D*>& results,
+                             Test&& test) {
     results.clear();
     QueryAABB(*_box2d, box, [&](b2Fixture* f) {
         Collider2D* c = ColliderOf(f);
@@ -817,12 +857,14 @@ void PhysicsWorld2D::Overlap(const b2AABB& box, uint32_t layerMask, std::vector<
             }
         return true;
     });
-    std::sort(results.begin(), results.end(), [](const Collider2D* x, const Collider2D* y) { return x->_id < y->_id; });
+    std::sort(results.begin(), results.end(),
+              [](const Collider2D* x, const Collider2D* y) { return x->_id < y->_id; });
 }
 
 Collider2D* PhysicsWorld2D::OverlapPoint(Vector2 point, uint32_t layerMask) {
     SyncTransforms();
-    Overlap(PointBox(point), layerMask, _overlapScratch, [&](b2Fixture* f, int32) { return f->TestPoint(ToB2(point)); });
+    Overlap(PointBox(point), layerMask, _overlapScratch,
+            [&](b2Fixture* f, int32) { return f->TestPoint(ToB2(point)); });
     return _overlapScratch.empty() ? nullptr : _overlapScratch.front();
 }
 

@@ -93,7 +93,8 @@ public:
     Collider2D* OverlapPoint(Vector2 point, uint32_t layerMask = kDefaultRaycastLayers);
     // A collider overlapping the circle (the one with the smallest id), and all of them in id order.
     Collider2D* OverlapCircle(Vector2 center, float radius, uint32_t layerMask = kDefaultRaycastLayers);
-    void OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& results);
+    void OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask,
+                          std::vector<Collider2D*>& results);
 
     // Builds what is waiting and pushes moved transforms into Box2D. Steps and queries call it themselves.
     void SyncTransforms();

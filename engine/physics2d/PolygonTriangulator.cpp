@@ -8,7 +8,9 @@ namespace tidepool::engine {
 
 namespace {
 
-int Sign(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int Sign(int64_t v) {
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
 
 template <class T>
 bool PointInTriangle(T ax, T ay, T bx, T by, T cx, T cy, T px, T py) {
@@ -49,7 +51,8 @@ int PolygonTriangulator::LinkRing(const ClipperLib::Path& ring, uint32_t firstIn
         for (size_t i = 0; i < ring.size(); ++i)
             last = InsertNode(firstIndex + static_cast<uint32_t>(i), ring[i], last);
     } else {
-        for (size_t i = ring.size(); i-- > 0;) last = InsertNode(firstIndex + static_cast<uint32_t>(i), ring[i], last);
+        for (size_t i = ring.size(); i-- > 0;)
+            last = InsertNode(firstIndex + static_cast<uint32_t>(i), ring[i], last);
     }
     if (last >= 0 && Equals(last, _nodes[last].next)) {
         const int next = _nodes[last].next;
@@ -174,7 +177,8 @@ int PolygonTriangulator::CureLocalIntersections(int start) {
     do {
         const int a = _nodes[p].prev;
         const int b = _nodes[_nodes[p].next].next;
-        if (!Equals(a, b) && Intersects(a, p, _nodes[p].next, b) && LocallyInside(a, b) && LocallyInside(b, a)) {
+        if (!Equals(a, b) && Intersects(a, p, _nodes[p].next, b) && LocallyInside(a, b) &&
+            LocallyInside(b, a)) {
             Emit(a, p, b);
             RemoveNode(_nodes[p].next);
             RemoveNode(p);
@@ -212,7 +216,8 @@ int PolygonTriangulator::EliminateHoles(const ClipperLib::Paths& holes, uint32_t
         int leftmost = list;
         int p = list;
         do {
-            if (_nodes[p].x < _nodes[leftmost].x || (_nodes[p].x == _nodes[leftmost].x && _nodes[p].y < _nodes[leftmost].y))
+            if (_nodes[p].x < _nodes[leftmost].x ||
+                (_nodes[p].x == _nodes[leftmost].x && _nodes[p].y < _nodes[leftmost].y))
                 leftmost = p;
             p = _nodes[p].next;
         } while (p != list);
@@ -271,8 +276,8 @@ int PolygonTriangulator::FindHoleBridge(int hole, int outer) const {
                                     static_cast<double>(P.x), static_cast<double>(P.y))) {
             const double tan = std::abs(static_cast<double>(hy - P.y)) / static_cast<double>(hx - P.x);
             if (LocallyInside(p, hole) &&
-                (tan < tanMin ||
-                 (tan == tanMin && (P.x > _nodes[m].x || (P.x == _nodes[m].x && SectorContainsSector(m, p)))))) {
+                (tan < tanMin || (tan == tanMin && (P.x > _nodes[m].x ||
+                                                    (P.x == _nodes[m].x && SectorContainsSector(m, p)))))) {
                 m = p;
                 tanMin = tan;
             }
@@ -289,7 +294,8 @@ bool PolygonTriangulator::SectorContainsSector(int m, int p) const {
 bool PolygonTriangulator::IsValidDiagonal(int a, int b) const {
     const Node& A = _nodes[a];
     const Node& B = _nodes[b];
-    if (_nodes[A.next].index == B.index || _nodes[A.prev].index == B.index || IntersectsPolygon(a, b)) return false;
+    if (_nodes[A.next].index == B.index || _nodes[A.prev].index == B.index || IntersectsPolygon(a, b))
+        return false;
     const bool visible = LocallyInside(a, b) && LocallyInside(b, a) && MiddleInside(a, b) &&
                          (Area(A.prev, a, B.prev) != 0 || Area(a, B.prev, b) != 0);
     const bool zeroLength = Equals(a, b) && Area(A.prev, a, A.next) > 0 && Area(B.prev, b, B.next) > 0;
@@ -322,8 +328,8 @@ bool PolygonTriangulator::IntersectsPolygon(int a, int b) const {
     int p = a;
     do {
         const int next = _nodes[p].next;
-        if (_nodes[p].index != ai && _nodes[next].index != ai && _nodes[p].index != bi && _nodes[next].index != bi &&
-            Intersects(p, next, a, b))
+        if (_nodes[p].index != ai && _nodes[next].index != ai && _nodes[p].index != bi &&
+            _nodes[next].index != bi && Intersects(p, next, a, b))
             return true;
         p = next;
     } while (p != a);

@@ -16,7 +16,8 @@ class PolygonTriangulator {
 public:
     // Vertices are numbered outer ring first, then each hole in order. Either winding is accepted for every
     // ring. Appends counter-clockwise (y up) index triples to `triangles`.
-    void Triangulate(const ClipperLib::Path& outer, const ClipperLib::Paths& holes, std::vector<uint32_t>& triangles);
+    void Triangulate(const ClipperLib::Path& outer, const ClipperLib::Paths& holes,
+                     std::vector<uint32_t>& triangles);
 
 private:
     struct Node {

@@ -20,9 +20,12 @@ constexpr float kMinimumMass = 1e-4f;
 
 b2BodyType ToB2(RigidbodyType2D type) {
     switch (type) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -47,7 +50,9 @@ b2Body* Rigidbody2D::CreateBody(b2World& world) const {
     return world.CreateBody(&def);
 }
 
-void Rigidbody2D::OnEnable() { world().System<PhysicsWorld2D>().AddRigidbody(*this); }
+void Rigidbody2D::OnEnable() {
+    world().System<PhysicsWorld2D>().AddRigidbody(*this);
+}
 
 void Rigidbody2D::OnDisable() {
     if (_physics) _physics->RemoveRigidbody(*this);
@@ -139,7 +144,9 @@ void Rigidbody2D::SetSleepingAllowed(bool allowed) {
     if (_body) _body->SetSleepingAllowed(allowed);
 }
 
-bool Rigidbody2D::IsSleeping() const { return _body && !_body->IsAwake(); }
+bool Rigidbody2D::IsSleeping() const {
+    return _body && !_body->IsAwake();
+}
 
 void Rigidbody2D::Sleep() {
     if (_body) _body->SetAwake(false);
@@ -222,7 +229,8 @@ void Rigidbody2D::ApplyMass() {
         const float centralInertia = (inertia - area * offset) * (_mass / area);
         // Box2D asserts that the inertia about the centre stays positive after it subtracts m*c^2 again; a
         // vanishing one (thin lines) means the body cannot be spun.
-        if (centralInertia > 1e-5f * _mass * offset && centralInertia > 0) data.I = centralInertia + _mass * offset;
+        if (centralInertia > 1e-5f * _mass * offset && centralInertia > 0)
+            data.I = centralInertia + _mass * offset;
     }
     _body->SetMassData(&data);
 }

@@ -63,7 +63,9 @@ public:
     RigidbodyConstraints2D Constraints() const { return _constraints; }
     // Frozen position axes keep the coordinate they had when the step began.
     void SetConstraints(RigidbodyConstraints2D constraints);
-    bool FreezeRotation() const { return HasConstraint(_constraints, RigidbodyConstraints2D::FreezeRotation); }
+    bool FreezeRotation() const {
+        return HasConstraint(_constraints, RigidbodyConstraints2D::FreezeRotation);
+    }
     void SetFreezeRotation(bool freeze);
 
     // A body that is not simulated keeps its colliders out of everything: contacts, queries, callbacks.

@@ -24,7 +24,8 @@ private:
 };
 
 // Checks that what a listener heard about one partner is enter, then at least one stay, then exit.
-void ExpectEnterStaysExit(const std::vector<std::string>& heard, const std::string& kind, const std::string& other) {
+void ExpectEnterStaysExit(const std::vector<std::string>& heard, const std::string& kind,
+                          const std::string& other) {
     std::vector<std::string> lines;
     for (const auto& line : heard)
         if (line.ends_with(" " + other)) lines.push_back(line);
@@ -103,7 +104,8 @@ TEST(Contacts2D, KinematicTriggerMovedByItsTransformEntersAndLeaves) {
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "TriggerExit Post"), 1);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "TriggerEnter Ball"), 1);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "TriggerExit Ball"), 1);
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "TriggerEnter Ground"), 1) << "it slides through the ground too";
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "TriggerEnter Ground"), 1)
+        << "it slides through the ground too";
     EXPECT_TRUE(ball.GetComponent<Rigidbody2D>()->IsSleeping() || ball.transform().Position().y < 0.6f)
         << "a trigger pushes nothing";
 }
@@ -262,8 +264,9 @@ TEST(Contacts2D, DestroyingInsideACallbackIsSafe) {
     pit.GetComponent<Collider2D>()->SetTrigger(true);
     pit.AddComponent<Incinerator>(log);
     for (int i = 0; i < 10; ++i) {
-        GameObject& ball = MakeBall(world, {-2.5f + 0.55f * static_cast<float>(i), 2.f + 0.1f * static_cast<float>(i)},
-                                    0.25f, "Ball" + std::to_string(i));
+        GameObject& ball =
+            MakeBall(world, {-2.5f + 0.55f * static_cast<float>(i), 2.f + 0.1f * static_cast<float>(i)},
+                     0.25f, "Ball" + std::to_string(i));
         ball.AddComponent<ContactRecorder>(log, "ball" + std::to_string(i));
     }
     world.RunFor(2.0);

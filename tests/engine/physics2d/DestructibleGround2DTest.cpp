@@ -100,7 +100,8 @@ TEST(DestructibleGround2D, EraserThatMissesChangesNothing) {
     auto& ground = MakeGround(world, {Rectangle(0, 0, 4, 1)});
     const unsigned version = ground.Version();
     EXPECT_EQ(ground.EraseCircle({2, 3}, 1.f), 0.f);
-    EXPECT_EQ(ground.EraseCircle({-1.2f, 2.2f}, 1.f), 0.f) << "inside the bounds' corner reach, outside the ground";
+    EXPECT_EQ(ground.EraseCircle({-1.2f, 2.2f}, 1.f), 0.f)
+        << "inside the bounds' corner reach, outside the ground";
     EXPECT_EQ(ground.Version(), version);
 }
 

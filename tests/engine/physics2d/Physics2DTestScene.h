@@ -36,7 +36,9 @@ public:
     } lastEnter;
 
 private:
-    void Write(const char* what, const std::string& other) { _log.push_back(_name + " " + what + " " + other); }
+    void Write(const char* what, const std::string& other) {
+        _log.push_back(_name + " " + what + " " + other);
+    }
 
     std::vector<std::string>& _log;
     std::string _name;

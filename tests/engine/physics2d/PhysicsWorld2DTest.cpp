@@ -264,7 +264,8 @@ TEST(PhysicsWorld2D, RaycastAndOverlapQueries) {
     EXPECT_EQ(physics.OverlapCircle({2.5f, 0}, 0.6f), nullptr);
     std::vector<Collider2D*> touching;
     physics.OverlapCircleAll({2.5f, 0}, 1.6f, PhysicsWorld2D::kDefaultRaycastLayers, touching);
-    EXPECT_EQ(touching, (std::vector<Collider2D*>{near.GetComponent<Collider2D>(), far.GetComponent<Collider2D>()}));
+    EXPECT_EQ(touching,
+              (std::vector<Collider2D*>{near.GetComponent<Collider2D>(), far.GetComponent<Collider2D>()}));
 
     // Queries see transforms moved since the last step.
     near.transform().SetPosition({0, 20, 0});
@@ -276,13 +277,15 @@ TEST(PhysicsWorld2D, ConcavePolygonHoldsABallInItsHollow) {
     World world;
     GameObject& cup = world.MainScene().CreateGameObject("Cup");
     auto& polygon = cup.AddComponent<PolygonCollider2D>();
-    const std::vector<Vector2> u{{-2, 0}, {2, 0}, {2, 2}, {1.5f, 2}, {1.5f, 0.5f}, {-1.5f, 0.5f}, {-1.5f, 2}, {-2, 2}};
+    const std::vector<Vector2> u{{-2, 0},      {2, 0},        {2, 2},     {1.5f, 2},
+                                 {1.5f, 0.5f}, {-1.5f, 0.5f}, {-1.5f, 2}, {-2, 2}};
     polygon.SetPoints(u);
     for (const auto& piece : polygon.ConvexPieces()) {
         EXPECT_LE(piece.size(), 8u);
         for (size_t i = 0; i < piece.size(); ++i) {
             const Vector2 a = piece[i], b = piece[(i + 1) % piece.size()], c = piece[(i + 2) % piece.size()];
-            EXPECT_GE((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), -1e-6f) << "convex, counter-clockwise";
+            EXPECT_GE((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), -1e-6f)
+                << "convex, counter-clockwise";
         }
     }
     auto& physics = world.System<PhysicsWorld2D>();
@@ -332,7 +335,8 @@ TEST(PhysicsWorld2D, EdgeIsTwoSidedChainIsOneSided) {
     GameObject& inChain = MakeBall(world, {10, 0}, 0.3f, "InChain");
     world.RunFor(2.0);
     EXPECT_NEAR(onEdge.transform().Position().y, 0.3f, 0.02f);
-    EXPECT_NEAR(underEdge.transform().Position().y, -0.3f, 0.02f) << "pressed up against the edge's underside";
+    EXPECT_NEAR(underEdge.transform().Position().y, -0.3f, 0.02f)
+        << "pressed up against the edge's underside";
     EXPECT_NEAR(onChain.transform().Position().y, 2.3f, 0.02f);
     EXPECT_LT(inChain.transform().Position().y, -3.f) << "falls out through the loop's back";
 }
@@ -347,7 +351,8 @@ TEST(PhysicsWorld2D, SameInputsGiveBitwiseEqualPositions) {
         std::vector<GameObject*> bodies;
         for (int i = 0; i < 40; ++i) {
             const Vector2 p{world.Random().Range(-8.f, 8.f), world.Random().Range(1.f, 15.f)};
-            GameObject& go = i % 3 == 0 ? world.MainScene().CreateGameObject("Box") : MakeBall(world, p, 0.3f);
+            GameObject& go =
+                i % 3 == 0 ? world.MainScene().CreateGameObject("Box") : MakeBall(world, p, 0.3f);
             if (i % 3 == 0) {
                 go.transform().SetPosition(Vector3{p, 0});
                 go.AddComponent<Rigidbody2D>();

@@ -15,7 +15,8 @@ using ClipperLib::Paths;
 
 int64_t TwiceArea(const Path& ring) {
     int64_t sum = 0;
-    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) sum += ring[j].X * ring[i].Y - ring[i].X * ring[j].Y;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+        sum += ring[j].X * ring[i].Y - ring[i].X * ring[j].Y;
     return sum;
 }
 
@@ -25,7 +26,8 @@ Path Reversed(Path p) {
 }
 
 Path Square(int64_t x0, int64_t y0, int64_t size) {
-    return {IntPoint(x0, y0), IntPoint(x0 + size, y0), IntPoint(x0 + size, y0 + size), IntPoint(x0, y0 + size)};
+    return {IntPoint(x0, y0), IntPoint(x0 + size, y0), IntPoint(x0 + size, y0 + size),
+            IntPoint(x0, y0 + size)};
 }
 
 Path Star(int points, int64_t outer, int64_t inner) {
@@ -45,8 +47,8 @@ struct Case {
 };
 
 TEST(PolygonTriangulator, TrianglesCoverThePolygonExactly) {
-    const Path comb{{0, 0}, {100, 0}, {100, 100}, {80, 100}, {80, 20}, {60, 20}, {60, 100}, {40, 100},
-                    {40, 20}, {20, 20}, {20, 100}, {0, 100}};
+    const Path comb{{0, 0},    {100, 0},  {100, 100}, {80, 100}, {80, 20},  {60, 20},
+                    {60, 100}, {40, 100}, {40, 20},   {20, 20},  {20, 100}, {0, 100}};
     const Path collinear{{0, 0}, {50, 0}, {100, 0}, {100, 50}, {100, 100}, {50, 100}, {0, 100}, {0, 50}};
     const std::vector<Case> cases{
         {"square", Square(0, 0, 100), {}},
@@ -79,10 +81,12 @@ TEST(PolygonTriangulator, TrianglesCoverThePolygonExactly) {
             EXPECT_GE(area, 0) << c.name << ": counter-clockwise";
             total += area;
             // Each triangle lies in the polygon: its centroid is inside the outline and outside every hole.
-            const IntPoint centroid((tri[0].X + tri[1].X + tri[2].X) / 3, (tri[0].Y + tri[1].Y + tri[2].Y) / 3);
+            const IntPoint centroid((tri[0].X + tri[1].X + tri[2].X) / 3,
+                                    (tri[0].Y + tri[1].Y + tri[2].Y) / 3);
             if (area > 6) {
                 EXPECT_NE(ClipperLib::PointInPolygon(centroid, c.outer), 0) << c.name;
-                for (const Path& hole : c.holes) EXPECT_NE(ClipperLib::PointInPolygon(centroid, hole), 1) << c.name;
+                for (const Path& hole : c.holes)
+                    EXPECT_NE(ClipperLib::PointInPolygon(centroid, hole), 1) << c.name;
             }
         }
         EXPECT_EQ(total, expected) << c.name;
@@ -111,7 +115,8 @@ TEST(ConvexDecomposition, PiecesAreConvexSmallAndAddUpToThePolygon) {
         for (const auto& piece : pieces) {
             ASSERT_LE(piece.size(), static_cast<size_t>(maxVertices));
             for (size_t i = 0; i < piece.size(); ++i) {
-                const Vector2 a = piece[i], b = piece[(i + 1) % piece.size()], c = piece[(i + 2) % piece.size()];
+                const Vector2 a = piece[i], b = piece[(i + 1) % piece.size()],
+                              c = piece[(i + 2) % piece.size()];
                 EXPECT_GE((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), -1e-6f);
             }
             total += area(piece);
