@@ -81,7 +81,8 @@ private:
     b2Body* _body = nullptr;     // the attached body's, or _ownBody
     b2Body* _ownBody = nullptr;  // the static body of a collider without a Rigidbody2D
     std::vector<b2Fixture*> _fixtures;
-    Affine2D _shapeToBody;  // as the shapes were last built (offset included)
+    const Transform* _parent = nullptr;  // when attached: a new parent may mean a new body
+    Affine2D _shapeToBody;               // as the shapes were last built (offset included)
     unsigned _transformVersion = 0;
     unsigned _frameVersion = 0;  // of the transform the body follows
     int _layer = 0;

@@ -267,6 +267,15 @@ Rigidbody2D* PhysicsWorld2D::FindBody(const Collider2D& collider) const {
     return nullptr;
 }
 
+bool PhysicsWorld2D::NeedsOtherBody(const Collider2D& c, Rigidbody2D*& body) const {
+    // Only a change of parent (its own or an ancestor's) can change the body; the cheap checks come first.
+    if (c._rigidbody && c.transform().Parent() == c._parent &&
+        c.transform().IsChildOf(c._rigidbody->transform()))
+        return false;
+    body = FindBody(c);
+    return body != c._rigidbody;
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Building shapes
 
@@ -304,6 +313,7 @@ void PhysicsWorld2D::Attach(Collider2D& c, Rigidbody2D* rb) {
         c._ownBody = c._body = _box2d->CreateBody(&def);
     }
     c._layer = c.gameObject().Layer();
+    c._parent = c.transform().Parent();
     c._transformVersion = c.transform().Version();
     c._frameVersion = rb ? rb->transform().Version() : c._transformVersion;
     BuildShapes(c);
@@ -418,11 +428,16 @@ void PhysicsWorld2D::SyncTransforms() {
         if (version != c->_transformVersion || frameVersion != c->_frameVersion) {
             c->_transformVersion = version;
             c->_frameVersion = frameVersion;
-            if (c->_ownBody) Teleport(*c->_ownBody, Pose2D::Of(c->transform()));
-            // Scaled, or moved relative to its body: the shapes themselves change.
-            if (!ShapeToBody(*c).NearlyEquals(c->_shapeToBody)) {
-                DestroyShapes(*c);
-                BuildShapes(*c);
+            if (Rigidbody2D* body = nullptr; NeedsOtherBody(*c, body)) {
+                Detach(*c);
+                Attach(*c, body);
+            } else {
+                if (c->_ownBody) Teleport(*c->_ownBody, Pose2D::Of(c->transform()));
+                // Scaled, or moved relative to its body: the shapes themselves change.
+                if (!ShapeToBody(*c).NearlyEquals(c->_shapeToBody)) {
+                    DestroyShapes(*c);
+                    BuildShapes(*c);
+                }
             }
         }
         if (c->_isTrigger && c->_body->GetType() != b2_dynamicBody && c->_body->IsEnabled())

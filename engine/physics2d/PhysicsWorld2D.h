@@ -144,6 +144,8 @@ private:
     // Building.
     void Flush();
     Rigidbody2D* FindBody(const Collider2D& collider) const;
+    // After the collider's transform changed: whether it now belongs to another body, or to none (body).
+    bool NeedsOtherBody(const Collider2D& collider, Rigidbody2D*& body) const;
     void Attach(Collider2D& collider, Rigidbody2D* body);
     void Detach(Collider2D& collider);
     void BuildShapes(Collider2D& collider);

@@ -142,6 +142,33 @@ TEST(PhysicsWorld2D, CollidersOnChildrenMoveWithTheParentBody) {
     EXPECT_NEAR(dumbbell.GetComponent<Rigidbody2D>()->WorldCenterOfMass().x, 0.f, 1e-3f);
 }
 
+TEST(PhysicsWorld2D, ReparentedCollidersChangeBody) {
+    World world;
+    GameObject& cart = world.MainScene().CreateGameObject("Cart");
+    cart.transform().SetPosition({0, 10, 0});
+    auto& rb = cart.AddComponent<Rigidbody2D>();
+    rb.SetGravityScale(0);
+    cart.AddComponent<CircleCollider2D>();
+    GameObject& crate = MakeGroundBox(world, {3, 10}, {1, 1}, "Crate");
+    auto& box = *crate.GetComponent<BoxCollider2D>();
+    world.RunFrames(2);
+    EXPECT_EQ(box.AttachedRigidbody(), nullptr);
+
+    crate.transform().SetParent(&cart.transform());
+    rb.SetVelocity({1, 0});
+    world.RunFor(1.0);
+    EXPECT_EQ(box.AttachedRigidbody(), &rb);
+    EXPECT_NEAR(crate.transform().Position().x, 4.f, 0.05f) << "carried by the cart";
+    EXPECT_EQ(world.System<PhysicsWorld2D>().OverlapPoint(Position2D(crate)), &box);
+
+    crate.transform().SetParent(nullptr);
+    world.RunFor(1.0);
+    EXPECT_EQ(box.AttachedRigidbody(), nullptr);
+    EXPECT_NEAR(crate.transform().Position().x, 4.f, 0.05f) << "left behind, static";
+    EXPECT_EQ(world.System<PhysicsWorld2D>().OverlapPoint(Position2D(crate)), &box);
+    EXPECT_EQ(world.System<PhysicsWorld2D>().OverlapPoint(Position2D(cart) + Vector2{1, 0}), nullptr);
+}
+
 TEST(PhysicsWorld2D, ColliderAddedBeforeItsBodyJoinsTheBodyAndBodyRemovalLeavesStaticGeometry) {
     World world;
     GameObject& go = world.MainScene().CreateGameObject("Late");
