@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/ConvexHull.h"
 
 namespace tidepool::engine {
 
@@ -21,25 +22,6 @@ constexpr float kMinPolygonArea = 1e-5f;
 
 float Cross(b2Vec2 o, b2Vec2 a, b2Vec2 b) {
     return b2Cross(a - o, b - o);
-}
-
-// Counter-clockwise hull without collinear corners (Andrew's monotone chain).
-void ConvexHull(std::vector<b2Vec2>& points, std::vector<b2Vec2>& hull) {
-    std::sort(points.begin(), points.end(),
-              [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    hull.clear();
-    if (points.size() < 3) return;
-    hull.resize(2 * points.size());
-    size_t k = 0;
-    for (const b2Vec2& p : points) {
-        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
-        hull[k++] = p;
-    }
-    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
-        hull[k++] = points[i];
-    }
-    hull.resize(k - 1);
 }
 
 float PolygonArea(const std::vector<b2Vec2>& ring) {
@@ -87,7 +69,8 @@ b2Fixture* Collider2DShapes::Convex(std::span<const Vector2> points) {
         });
         if (!near) welded.push_back(v);
     }
-    ConvexHull(welded, _points);
+    ConvexHull(
+        welded, _points, [](const b2Vec2& p) { return p.x; }, [](const b2Vec2& p) { return p.y; });
     if (_points.size() < 3 || PolygonArea(_points) <= kMinPolygonArea) return nullptr;
     if (_points.size() > static_cast<size_t>(b2_maxPolygonVertices)) {
         Log::Error("Collider2D on '" + _collider.gameObject().Name() + "': a convex shape has more than " +

@@ -9,6 +9,7 @@
 #include "engine/physics2d/Affine2D.h"
 #include "engine/physics2d/ClipperUnits.h"
 #include "engine/physics2d/Collider2DShapes.h"
+#include "engine/physics2d/ConvexHull.h"
 
 namespace tidepool::engine {
 
@@ -48,33 +49,10 @@ cInt FloorDiv(cInt a, cInt b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// Counter-clockwise convex hull of integer points (Andrew's monotone chain).
-Path ConvexHull(Path points) {
-    std::sort(points.begin(), points.end(),
-              [](const IntPoint& a, const IntPoint& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
-    const auto cross = [](const IntPoint& o, const IntPoint& a, const IntPoint& b) {
-        return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
-    };
-    if (points.size() < 3) return points;
-    Path hull(2 * points.size());
-    size_t k = 0;
-    for (const IntPoint& p : points) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
-        hull[k++] = p;
-    }
-    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
-        hull[k++] = points[i];
-    }
-    hull.resize(k - 1);
-    return hull;
-}
-
-std::vector<Vector2> ToVectors(const Path& ring) {
-    std::vector<Vector2> out;
+void ToVectors(const Path& ring, std::vector<Vector2>& out) {
+    out.clear();
     out.reserve(ring.size());
     for (const IntPoint& p : ring) out.push_back(ClipperUnits::FromClipper(p));
-    return out;
 }
 
 }  // namespace
@@ -142,8 +120,8 @@ std::vector<GroundPolygon> DestructibleGround2D::Polygons() const {
     out.reserve(_pieces.size());
     for (const Piece& piece : _pieces) {
         GroundPolygon& polygon = out.emplace_back();
-        polygon.outline = ToVectors(piece.outline);
-        for (const Path& hole : piece.holes) polygon.holes.push_back(ToVectors(hole));
+        ToVectors(piece.outline, polygon.outline);
+        for (const Path& hole : piece.holes) ToVectors(hole, polygon.holes.emplace_back());
     }
     return out;
 }
@@ -214,7 +192,10 @@ float DestructibleGround2D::EraseCapsule(Vector2 worldFrom, Vector2 worldTo, flo
     Path ends;
     CirclePoints(worldFrom, worldRadius, ends);
     CirclePoints(worldTo, worldRadius, ends);
-    return static_cast<float>(ClipperUnits::AreaFromClipper(Erase(ConvexHull(std::move(ends)))));
+    Path capsule;
+    ConvexHull(
+        ends, capsule, [](const IntPoint& p) { return p.X; }, [](const IntPoint& p) { return p.Y; });
+    return static_cast<float>(ClipperUnits::AreaFromClipper(Erase(capsule)));
 }
 
 float DestructibleGround2D::ErasePolygon(std::span<const Vector2> worldPoints) {
@@ -312,8 +293,7 @@ void DestructibleGround2D::ReplaceLoops(std::vector<Piece>& removed, std::vector
 // Collision shapes
 
 b2Fixture* DestructibleGround2D::MakeLoop(Collider2DShapes& shapes, const Path& ring) {
-    _loopScratch.clear();
-    for (const IntPoint& p : ring) _loopScratch.push_back(ClipperUnits::FromClipper(p));
+    ToVectors(ring, _loopScratch);
     return shapes.Loop(_loopScratch);
 }
 
