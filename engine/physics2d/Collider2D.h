@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -90,7 +91,7 @@ private:
     bool _shapesDirty = false;
     // The behaviours that could hear this collider's contacts, looked up once per step.
     std::vector<Behaviour*> _listeners;
-    long _listenerStamp = -1;
+    uint64_t _listenerStamp = 0;  // PhysicsWorld2D's step count when they were looked up
 };
 
 }  // namespace tidepool::engine

@@ -452,6 +452,7 @@ void PhysicsWorld2D::SyncTransforms() {
 
 void PhysicsWorld2D::FixedStep() {
     const float dt = world().Time().FixedDeltaTime();
+    ++_stepCount;
     SyncTransforms();
     for (Rigidbody2D* rb : _bodies) rb->BeforeStep(dt);
     _beginVelocities.clear();
@@ -589,9 +590,8 @@ void PhysicsWorld2D::Diff() {
 bool PhysicsWorld2D::HasListeners(Collider2D& c) {
     // Looked up once per step (components are only deleted at the end of a frame, so the list stays valid
     // through the step's callbacks): a behaviour added in a callback hears from the next step on.
-    const long step = world().Time().FixedStepCount();
-    if (c._listenerStamp != step) {
-        c._listenerStamp = step;
+    if (c._listenerStamp != _stepCount) {
+        c._listenerStamp = _stepCount;
         c._listeners.clear();
         CollectListeners(c, c._rigidbody, c._listeners);
     }

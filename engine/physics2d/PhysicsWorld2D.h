@@ -187,6 +187,7 @@ private:
     bool _queriesHitTriggers = true;
     bool _queriesStartInColliders = true;
     unsigned _nextColliderId = 1;
+    uint64_t _stepCount = 0;
     // Counts pair removals, so that delivery only looks pairs up again after a callback ended some.
     unsigned long _endedPairs = 0;
     unsigned long _endedPairsBeforeDelivery = 0;
