@@ -149,6 +149,8 @@ struct EndOfFrame : routine_detail::WaitAwaiter<EndOfFrame> {
     void Arm(routine_detail::RoutineState& s) const;
 };
 // Tested once a frame, from the next frame on: continues when the predicate is true.
+// Build a predicate that captures strings or other owning values by copy before the co_await expression,
+// not inside it: GCC 12 destroys such temporaries twice.
 struct Until : routine_detail::WaitAwaiter<Until> {
     explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
     void Arm(routine_detail::RoutineState& s) const;
