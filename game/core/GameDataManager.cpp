@@ -1,0 +1,94 @@
+#include "game/core/GameDataManager.h"
+
+#include "engine/storage/SettingsStore.h"
+#include "game/core/LevelManager.h"
+#include "game/meta/RewardedKeysManager.h"
+#include "game/ui/panels/GamePanelUI.h"
+
+namespace tidepool::core {
+
+void GameData::LoadFromStorage() {
+    _currentLevel = _store.GetInt(LEVELKEY, 0);
+    _score = _store.GetInt(SCOREKEY, 0);
+    _currentKeyCount = _store.GetInt(REWARDEDKEYKEY, 0);
+    _vibration = _store.GetInt(VIBRATIONKEY, 1) != 0;
+}
+
+void GameData::SetCurrentLevel(int level) {
+    _currentLevel = level;
+    _store.SetInt(LEVELKEY, level);
+}
+
+void GameData::SetScore(int score) {
+    _score = score;
+    _store.SetInt(SCOREKEY, score);
+}
+
+void GameData::SetCurrentKeyCount(int count) {
+    _currentKeyCount = count;
+    _store.SetInt(REWARDEDKEYKEY, count);
+}
+
+void GameData::SetVibration(bool on) {
+    _vibration = on;
+    _store.SetInt(VIBRATIONKEY, on ? 1 : 0);
+}
+
+int GameDataManager::CurrentLevel() { return _instance ? _instance->_gameData.CurrentLevel() : 0; }
+int GameDataManager::Score() { return _instance ? _instance->_gameData.Score() : 0; }
+int GameDataManager::KeyCount() { return _instance ? _instance->_gameData.CurrentKeyCount() : 0; }
+bool GameDataManager::IsVibrateEnabled() { return _instance ? _instance->_gameData.Vibration() : true; }
+
+void GameDataManager::Initialize() {
+    _instance = this;
+    _gameData.LoadFromStorage();
+    _subscriptions += LevelManager::LevelSessionCompleted.Subscribe([this](bool ok) { OnLevelSessionCompleted(ok); });
+    _subscriptions += LevelManager::LevelRestarted.Subscribe([this] { OnLevelRestarted(); });
+    _subscriptions += LevelManager::Scored.Subscribe([this](int score) { OnLevelSessionScored(score); });
+    _subscriptions += meta::RewardedKeysManager::BubblePopped.Subscribe([this] { OnRewardedKeyBubblePopped(); });
+    _subscriptions += meta::RewardedKeysManager::RewardedGameOpening.Subscribe([this] { OnRewardedGameOpening(); });
+    // The chest's ChestOpened and the money bubble's RewardedWatched are heard here (OnChestOpened,
+    // OnMoneyBubbleRewardedWatched) once the chest room and the money bubble are part of the scene.
+    _subscriptions += ui::GamePanelUI::VibrationButtonClicked.Subscribe([this] { OnVibrationButtonClicked(); });
+}
+
+void GameDataManager::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void GameDataManager::OnLevelSessionScored(int score) { _currentSessionScore += score; }
+
+void GameDataManager::OnLevelRestarted() { _currentSessionScore = 0; }
+
+void GameDataManager::OnLevelSessionCompleted(bool) {
+    _gameData.SetScore(_gameData.Score() + _currentSessionScore);
+    _currentSessionScore = 0;
+    _gameData.SetCurrentLevel(LevelManager::Session().CurrentLevelIndex() + 1);
+}
+
+void GameDataManager::BankNow(int gainedMoneyAmount) {
+    _gameData.SetScore(_gameData.Score() + gainedMoneyAmount);
+    RealScoreUpdated.Raise(gainedMoneyAmount);
+}
+
+void GameDataManager::OnMergeGemsMoneyChanged(int gainedMoneyAmount) {
+    if (_instance) _instance->BankNow(gainedMoneyAmount);
+}
+
+void GameDataManager::OnChestOpened(int gainedMoneyAmount, bool) { BankNow(gainedMoneyAmount); }
+
+void GameDataManager::OnMoneyBubbleRewardedWatched(int gainedMoneyAmount) { BankNow(gainedMoneyAmount); }
+
+void GameDataManager::OnRewardedKeyBubblePopped() {
+    _gameData.SetCurrentKeyCount(_gameData.CurrentKeyCount() + 1);
+    KeyCountUpdated.Raise();
+}
+
+void GameDataManager::OnRewardedGameOpening() {
+    _gameData.SetCurrentKeyCount(0);
+    KeyCountUpdated.Raise();
+}
+
+void GameDataManager::OnVibrationButtonClicked() { _gameData.SetVibration(!_gameData.Vibration()); }
+
+}  // namespace tidepool::core

@@ -1,0 +1,88 @@
+#include "game/core/GameManager.h"
+
+#include <any>
+
+#include "engine/core/World.h"
+#include "game/core/AssetsManager.h"
+#include "game/core/GameDataManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/MiniGameSystemManager.h"
+#include "game/core/RateUsManager.h"
+#include "game/core/TutorialManager.h"
+#include "game/meta/RewardedKeysManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/popups/LevelEndPopupUI.h"
+#include "remote_config/RCManager.h"
+
+namespace tidepool::core {
+
+void GameManager::SetManagers(const Managers& managers) {
+    _assets = managers.assets;
+    _gameData = managers.gameData;
+    _level = managers.level;
+    _ui = managers.ui;
+    _miniGameSystem = managers.miniGameSystem;
+    _rewardedKeys = managers.rewardedKeys;
+    _rateUs = managers.rateUs;
+    _tutorial = managers.tutorial;
+}
+
+ui::UIManager* GameManager::UI() { return _instance ? _instance->_ui.get() : nullptr; }
+LevelManager* GameManager::Levels() { return _instance ? _instance->_level.get() : nullptr; }
+GameDataManager* GameManager::GameData() { return _instance ? _instance->_gameData.get() : nullptr; }
+AssetsManager* GameManager::Assets() { return _instance ? _instance->_assets.get() : nullptr; }
+MiniGameSystemManager* GameManager::MiniGameSystem() { return _instance ? _instance->_miniGameSystem.get() : nullptr; }
+TutorialManager* GameManager::Tutorial() { return _instance ? _instance->_tutorial.get() : nullptr; }
+
+void GameManager::Awake() {
+    _instance = this;
+    world().Time().SetTargetFrameRate(kTargetFrameRate);
+    if (AssetsManager* assets = _assets.get())
+        if (sdk::Haptics* haptics = assets->Haptics()) haptics->Initialize();
+    _fetchingCompleted = remote_config::RCManager::FetchingCompleted.Subscribe([this](bool ok) { OnFetchingCompleted(ok); });
+    // The services facade starts the remote configuration (Conveyo::InitializeRemoteConfig with no user
+    // attributes); the start-up scene does it for the facade until the services layer is in.
+}
+
+void GameManager::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void GameManager::OnFetchingCompleted(bool) { InitializeManagers(); }
+
+void GameManager::InitializeManagers() {
+    if (_managersInitialized) return;
+    _managersInitialized = true;
+    _fetchingCompleted.Reset();
+    // Before any manager: the scene root hears both level events first.
+    _gamePlay += ui::LevelEndPopupUI::NextLevelClicked.Subscribe([this] { OnNextLevelClicked(); });
+    _gamePlay += LevelManager::LevelSessionCompleted.Subscribe([this](bool ok) { OnLevelSessionCompleted(ok); });
+    _gamePlay += LevelManager::LevelSessionStarted.Subscribe([this] { OnLevelSessionStarted(); });
+    if (AssetsManager* assets = _assets.get()) assets->Publish();
+
+    if (GameDataManager* m = _gameData.get()) m->Initialize();
+    if (ui::UIManager* m = _ui.get()) m->Initialize();
+    if (MiniGameSystemManager* m = _miniGameSystem.get()) m->Initialize();
+    if (meta::RewardedKeysManager* m = _rewardedKeys.get()) m->Initialize();
+    if (TutorialManager* m = _tutorial.get()) m->Initialize();
+    if (LevelManager* m = _level.get()) m->Initialize();
+    if (RateUsManager* m = _rateUs.get()) m->Initialize();
+}
+
+void GameManager::OnLevelSessionStarted() {
+    if (!LevelManager::Session().IsMoneyBubbledLevel()) return;
+    if (ui::UIManager* m = _ui.get()) m->OpenOverlay(ui::OverlayTypes::Floating3DRewardedMoneyOverlayUI);
+}
+
+void GameManager::OnLevelSessionCompleted(bool isSuccessful) {
+    ui::UIManager* m = _ui.get();
+    if (!m) return;
+    m->CloseOverlay(ui::OverlayTypes::Floating3DRewardedMoneyOverlayUI);
+    m->ChangeToPopup(ui::PopupTypes::LevelEndPopup, std::any(isSuccessful));
+}
+
+void GameManager::OnNextLevelClicked() {
+    if (LevelManager* m = _level.get()) m->LoadNextLevel();
+}
+
+}  // namespace tidepool::core

@@ -1,0 +1,50 @@
+#include "game/ui/popups/RewardedOptionPopupVariantUI.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/ui/Button.h"
+#include "game/core/AnimEventTriggerDetector.h"
+
+namespace tidepool::ui {
+
+void RewardedOptionPopupVariantUI::SetParts(const Parts& parts) {
+    _animator = parts.animator;
+    _retryButton = parts.retryButton;
+    _noThanksButton = parts.noThanksButton;
+    _animEventTriggerDetector = parts.animEventTriggerDetector;
+}
+
+void RewardedOptionPopupVariantUI::Awake() {
+    if (engine::Button* button = _retryButton.get())
+        _subscriptions += button->onClick.Subscribe([this] { OnRetryButtonClicked(); });
+    if (engine::Button* button = _noThanksButton.get())
+        _subscriptions += button->onClick.Subscribe([this] { OnNoThanksClicked(); });
+    if (core::AnimEventTriggerDetector* relay = _animEventTriggerDetector.get())
+        _subscriptions += relay->AnimEventOccured.Subscribe([this](const std::string& key) {
+            if (key == "OnEnableFinished")
+                SetButtonsInteractable(true);
+            else if (key == "CountdownEnded")
+                OnNoThanksClicked();
+        });
+    SetButtonsInteractable(false);
+}
+
+void RewardedOptionPopupVariantUI::SetButtonsInteractable(bool interactable) {
+    if (engine::Button* button = _retryButton.get()) button->SetInteractable(interactable);
+    if (engine::Button* button = _noThanksButton.get()) button->SetInteractable(interactable);
+}
+
+void RewardedOptionPopupVariantUI::OnRetryButtonClicked() {
+    if (engine::Button* button = _retryButton.get()) button->SetInteractable(false);
+    // Without a rewarded video (CV_AdUtility::HasRewardedVideo, services layer) the offer stops here.
+    if (engine::Button* button = _noThanksButton.get()) button->SetInteractable(false);
+    if (engine::Animator* animator = _animator.get()) animator->SetTrigger("Close");
+    RetryButtonClicked.Raise();
+}
+
+void RewardedOptionPopupVariantUI::OnNoThanksClicked() {
+    SetButtonsInteractable(false);
+    if (engine::Animator* animator = _animator.get()) animator->SetTrigger("Close");
+    NoThanksButtonClicked.Raise();
+}
+
+}  // namespace tidepool::ui

@@ -1,0 +1,48 @@
+#include "sdk/attribution/LocalAttribution.h"
+
+#include "engine/core/World.h"
+
+namespace tidepool::sdk {
+namespace {
+nlohmann::ordered_json Pairs(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : pairs) object[key] = value;
+    return object;
+}
+}  // namespace
+
+LocalAttribution::LocalAttribution(engine::World& world, const SdkEnvironment& environment)
+    : _journal(environment.JournalPath("attribution"), world.Time()) {}
+
+void LocalAttribution::Start(const AttributionConfig& config) {
+    static const char* levels[] = {"verbose", "debug", "info", "warn", "error", "assert", "suppress"};
+    _journal.Write("Start", {{"appToken", config.appToken.Redacted()},
+                             {"environment", config.environment == AttributionEnvironment::Production ? "production"
+                                                                                                     : "sandbox"},
+                             {"logLevel", levels[static_cast<int>(config.logLevel)]},
+                             {"ignored", _started}});
+    _started = true;
+}
+
+void LocalAttribution::TrackEvent(const AttributionEvent& event) {
+    nlohmann::ordered_json fields = {{"eventToken", Secret::Redact(event.eventToken)}};
+    if (event.revenue) {
+        fields["revenue"] = *event.revenue;
+        fields["currency"] = event.currency;
+    }
+    fields["callbackParameters"] = Pairs(event.callbackParameters);
+    fields["partnerParameters"] = Pairs(event.partnerParameters);
+    if (!event.transactionId.empty()) fields["transactionId"] = event.transactionId;
+    if (!event.callbackId.empty()) fields["callbackId"] = event.callbackId;
+    bool sent = _started;
+    if (!_started) {
+        fields["reason"] = "not started";
+    } else if (!event.transactionId.empty() && !_transactionIds.insert(event.transactionId).second) {
+        sent = false;
+        fields["reason"] = "duplicate transaction id";
+    }
+    fields["sent"] = sent;
+    _journal.Write("TrackEvent", std::move(fields));
+}
+
+}  // namespace tidepool::sdk

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tidepool::engine {
+class FrameTime;
+}
+
+namespace tidepool::sdk {
+
+// What an SDK stand-in would have sent, one JSON object a line, so a person can read (or `tail -f`) it while
+// the game runs. Every line carries the call name and the real time of the frame it was made in. A journal
+// without a file (no data folder configured) writes nothing. Callers pass secrets only as Secret::Redacted().
+class Journal {
+public:
+    Journal(std::filesystem::path file, const engine::FrameTime& time);
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    // Appends {"t": seconds, "call": call, ...fields}. Safe from any thread; each line is flushed at once.
+    void Write(std::string_view call, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+
+    const std::filesystem::path& File() const { return _file; }
+    bool Enabled() const { return !_file.empty(); }
+
+    // Reads a journal back (tools and tests); a line that is not JSON is skipped.
+    static std::vector<nlohmann::ordered_json> ReadLines(const std::filesystem::path& file);
+
+private:
+    std::filesystem::path _file;
+    const engine::FrameTime& _time;
+    std::mutex _mutex;
+    std::ofstream _out;
+};
+
+}  // namespace tidepool::sdk

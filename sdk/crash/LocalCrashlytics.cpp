@@ -1,0 +1,31 @@
+#include "sdk/crash/LocalCrashlytics.h"
+
+#include "engine/core/World.h"
+
+namespace tidepool::sdk {
+
+LocalCrashlytics::LocalCrashlytics(engine::World& world, const SdkEnvironment& environment)
+    : _journal(environment.JournalPath("crashlytics"), world.Time()) {}
+
+void LocalCrashlytics::Log(const std::string& message) {
+    _journal.Write("Log", {{"message", message}, {"sent", _collectionEnabled}});
+}
+
+void LocalCrashlytics::LogException(const std::string& type, const std::string& message) {
+    _journal.Write("LogException", {{"type", type}, {"message", message}, {"sent", _collectionEnabled}});
+}
+
+void LocalCrashlytics::SetCustomKey(const std::string& key, const std::string& value) {
+    _journal.Write("SetCustomKey", {{"name", key}, {"value", value}, {"sent", _collectionEnabled}});
+}
+
+void LocalCrashlytics::SetUserId(const std::string& identifier) {
+    _journal.Write("SetUserId", {{"userId", identifier}, {"sent", _collectionEnabled}});
+}
+
+void LocalCrashlytics::SetCrashlyticsCollectionEnabled(bool enabled) {
+    _collectionEnabled = enabled;
+    _journal.Write("SetCrashlyticsCollectionEnabled", {{"enabled", enabled}});
+}
+
+}  // namespace tidepool::sdk
