@@ -175,7 +175,6 @@ void RCManager::StartUpContinuation() {
         _client->FetchConfigs(_clientSetup->userAttributes.ToJson(), _clientSetup->appAttributes.ToJson());
     };
     StartDelayTracker();
-    _configRequestTime = _settings.utcNow();
     _fetchConfigs();
 }
 
@@ -215,7 +214,6 @@ void RCManager::UnsubscribeFetchCompleted() {
 
 void RCManager::InGameFetch() {
     DoAfterCondition(_isRemoteConfigInited, [this] {
-        _configRequestTime = _settings.utcNow();
         SubscribeFetchCompleted();
         StartDelayTracker();
         if (_fetchConfigs) _fetchConfigs();
@@ -223,12 +221,7 @@ void RCManager::InGameFetch() {
 }
 
 void RCManager::OnFetchCompleted(const sdk::ConfigResponse& response) {
-    if (_configRequestTime) {
-        const auto waited =
-            std::chrono::duration_cast<std::chrono::milliseconds>(_settings.utcNow() - *_configRequestTime);
-        engine::Log::Info("RCManager - fetch answered " + std::string(ToString(response.status)) + " after " +
-                          std::to_string(waited.count()) + " ms");
-    }
+    engine::Log::Info("RCManager - fetch answered: " + std::string(ToString(response.status)));
     switch (response.status) {
         case sdk::ConfigRequestStatus::Success:
             WaitWhileConditionAndDo([this] { AdoptFetchedConfiguration(); });

@@ -38,7 +38,7 @@ public:
         int tryFetchingAgainOnFailCount = 5;               // repeats of a failed fetch in the whole run
         float acceptableDelayTimeForFetchingConfig = 2.f;  // seconds of real time start-up waits
         bool setDefaultOrCachedOnStartAlways = true;       // apply stored or default settings at once
-        std::string customEnvironmentID;                   // passed to the client before every fetch if set
+        std::string customEnvironmentID{};                 // passed to the client before every fetch if set
         UtcClock utcNow = [] { return std::chrono::system_clock::now(); };
     };
 
@@ -120,7 +120,6 @@ private:
     bool _delayed = false;
     bool _isAppStartFetch = true;
     bool _anythingApplied = false;
-    std::optional<std::chrono::system_clock::time_point> _configRequestTime;
     // Every adoption routine started and not yet finished: an answer heard twice starts two.
     std::vector<engine::RoutineHandle> _adoptionRoutines;
 
