@@ -83,7 +83,6 @@ public:
     void SaveConfigID();
 
     sdk::RemoteConfigClient& Client() { return *_client; }
-    const Settings& GetSettings() const { return _settings; }
     int TryCount() const { return _tryCount; }
 
 protected:

@@ -58,7 +58,6 @@ public:
 
     // Sent with every later fetch; empty means the service's default environment.
     void SetEnvironmentID(std::string environmentId) { _environmentId = std::move(environmentId); }
-    const std::string& EnvironmentID() const { return _environmentId; }
 
     // Starts one fetch. The attributes go to the service as they are (JSON objects, member order kept).
     void FetchConfigs(const nlohmann::ordered_json& userAttributes, const nlohmann::ordered_json& appAttributes);
@@ -66,8 +65,6 @@ public:
     // Raised once per answer, on the main thread, after the application configuration has been replaced
     // on success.
     engine::Event<const ConfigResponse&> FetchCompleted;
-
-    const RemoteConfigTransport& Transport() const { return *_transport; }
 
 private:
     void OnAnswer(TransportAnswer answer);
