@@ -18,14 +18,15 @@
 
 namespace tidepool::remote_config {
 
-// Obtains the game's remote settings from the remote-configuration client, decides whether the freshly fetched
-// configuration or the one left from the previous session is used, keeps the A/B variant's config ID across
-// sessions, and announces the end of every fetch through FetchingCompleted. The game starts its managers on
-// the first FetchingCompleted, so start-up never waits longer than the acceptable delay (2 s of the world's
-// real time); an answer after that is stored for the next session and does not change the running one.
+// Obtains the game's remote settings from the remote-configuration client, decides whether the freshly
+// fetched configuration or the one left from the previous session is used, keeps the A/B variant's config ID
+// across sessions, and announces the end of every fetch through FetchingCompleted. The game starts its
+// managers on the first FetchingCompleted, so start-up never waits longer than the acceptable delay (2 s of
+// the world's real time); an answer after that is stored for the next session and does not change the running
+// one.
 //
-// One object in the start-up scene, beside the services facade, which calls Initialize once and InGameFetch at
-// every new session. The client and the key/value store are handed in when the component is added:
+// One object in the start-up scene, beside the services facade, which calls Initialize once and InGameFetch
+// at every new session. The client and the key/value store are handed in when the component is added:
 //   gameObject.AddComponent<RCManager>(std::move(client), store);
 // The static state (CurrentConfig, the config IDs, IsFetchingCompleted), the loaded RCDefaultValues and the
 // GameConfig record are reset when the manager is destroyed, so each world starts fresh.
@@ -45,7 +46,8 @@ public:
     static constexpr std::string_view kConfigIdKey = "BIVARIX_ConfigID";
     static constexpr std::string_view kLastLoginKey = "BIVARIX_LastLogin";
 
-    RCManager(std::unique_ptr<sdk::RemoteConfigClient> client, engine::SettingsStore& store, Settings settings);
+    RCManager(std::unique_ptr<sdk::RemoteConfigClient> client, engine::SettingsStore& store,
+              Settings settings);
     RCManager(std::unique_ptr<sdk::RemoteConfigClient> client, engine::SettingsStore& store)
         : RCManager(std::move(client), store, Settings{}) {}
 

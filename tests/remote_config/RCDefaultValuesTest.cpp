@@ -47,7 +47,8 @@ TEST(RCDefaultValues, AnAssetWithOtherValuesIsReadAndABadOneFallsBackToTheBuiltI
         const char* named;
     } bad[] = {
         {"{", "RCDefaultValues.json"},
-        {R"({"RewardedRequestGaps": [1], "InterstitialShowGap": 1, "IsMopubEnabled": true})", "InterstitalRequestGaps"},
+        {R"({"RewardedRequestGaps": [1], "InterstitialShowGap": 1, "IsMopubEnabled": true})",
+         "InterstitalRequestGaps"},
         {R"({"InterstitalRequestGaps": [], "RewardedRequestGaps": [1], "InterstitialShowGap": 1, "IsMopubEnabled": true})",
          "at least one gap"},
         {R"({"InterstitalRequestGaps": [1, -2], "RewardedRequestGaps": [1], "InterstitialShowGap": 1, "IsMopubEnabled": true})",

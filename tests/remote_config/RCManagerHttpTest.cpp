@@ -17,12 +17,13 @@ using sdk::test::LocalHttpServer;
 class OverHttp : public RemoteConfigFixture {
 protected:
     RCManager& NewHttpRun(const LocalHttpServer& server) {
-        return NewRun([&](engine::MainThreadDispatcher& dispatcher) -> std::unique_ptr<sdk::RemoteConfigTransport> {
-            std::string error;
-            auto url = sdk::HttpUrl::Parse(server.Url("/remote-config"), error);
-            EXPECT_TRUE(url) << error;
-            return std::make_unique<sdk::HttpTransport>(dispatcher, *url);
-        });
+        return NewRun(
+            [&](engine::MainThreadDispatcher& dispatcher) -> std::unique_ptr<sdk::RemoteConfigTransport> {
+                std::string error;
+                auto url = sdk::HttpUrl::Parse(server.Url("/remote-config"), error);
+                EXPECT_TRUE(url) << error;
+                return std::make_unique<sdk::HttpTransport>(dispatcher, *url);
+            });
     }
     void PumpUntilCompleted() {
         auto& dispatcher = world->System<engine::MainThreadDispatcher>();
@@ -40,8 +41,8 @@ protected:
 };
 
 TEST_F(OverHttp, RemoteSettingsFetchedFromALocalServer) {
-    const std::string answer =
-        Answer({{"ConfigID", "H"}, {"WheelTurnCount", 2}, {"LevelOrder", Quoted({"Ba", "Aa"})}}, "http-group");
+    const std::string answer = Answer(
+        {{"ConfigID", "H"}, {"WheelTurnCount", 2}, {"LevelOrder", Quoted({"Ba", "Aa"})}}, "http-group");
     LocalHttpServer server(LocalHttpServer::Response(200, answer), 1);
     NewHttpRun(server);
     Initialize();
@@ -57,17 +58,19 @@ TEST_F(OverHttp, RemoteSettingsFetchedFromALocalServer) {
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(requests[0].starts_with("POST /remote-config HTTP/1.1\r\n"));
-    EXPECT_NE(requests[0].find(R"("appAttributes":{"CurrentConfigID":"FirstTime","DaysPassedFromLastLogin":0,)"
-                               R"("IsFirstSession":true,"TotalSpentHoursInGame":0.0,"TotalInterstitialShown":0,)"
-                               R"("TotalRewardedShown":0})"),
-              std::string::npos)
+    EXPECT_NE(
+        requests[0].find(R"("appAttributes":{"CurrentConfigID":"FirstTime","DaysPassedFromLastLogin":0,)"
+                         R"("IsFirstSession":true,"TotalSpentHoursInGame":0.0,"TotalInterstitialShown":0,)"
+                         R"("TotalRewardedShown":0})"),
+        std::string::npos)
         << requests[0];
 }
 
 TEST_F(OverHttp, ABodyThatIsNotJsonEndsInFetchingCompletedFalse) {
     engine::LogCapture log;
     // One connection per attempt: the first and its five repeats.
-    LocalHttpServer server(LocalHttpServer::Response(200, "<html><body>Service Unavailable</body></html>"), 6);
+    LocalHttpServer server(LocalHttpServer::Response(200, "<html><body>Service Unavailable</body></html>"),
+                           6);
     NewHttpRun(server);
     Initialize();
     PumpUntilCompleted();

@@ -48,7 +48,8 @@ TEST_F(RemoteConfigFixture, FirstSessionWithASlowAnswerStartsOnDefaultsAndStores
     EXPECT_EQ(GameConfig::WheelTurnChance(), 3);
     ASSERT_EQ(services.analytics.size(), 1u);
     EXPECT_EQ(services.analytics[0].first, "ConfigTag");
-    EXPECT_EQ(services.analytics[0].second, (Parameters{{"InCacheConfig", "FirstTime"}, {"AppliedConfig", "FirstTime"}}));
+    EXPECT_EQ(services.analytics[0].second,
+              (Parameters{{"InCacheConfig", "FirstTime"}, {"AppliedConfig", "FirstTime"}}));
     ASSERT_EQ(services.attribution.size(), 1u);
     EXPECT_EQ(services.attribution[0].first, "rc-token");
     EXPECT_EQ(services.attribution[0].second, (Parameters{{"CT", "FirstTime"}, {"AV", "1.2.3"}}));
@@ -218,12 +219,12 @@ TEST_F(RemoteConfigFixture, DaysSinceTheLastLogin) {
         int days;
         bool warns;
     } cases[] = {
-        {nullptr, 0, false},                     // first start: default now
-        {"2024-03-01 10:00:00", 2, false},       // 2 days 23:59:59, truncated
+        {nullptr, 0, false},                // first start: default now
+        {"2024-03-01 10:00:00", 2, false},  // 2 days 23:59:59, truncated
         {"2024-03-01 09:59:59", 3, false},
         {"2023-03-04 09:59:59", 366, false},
-        {"2030-01-01 00:00:00", 0, false},       // a clock set back is no negative absence
-        {"03/01/2024 10:00:00", 0, true},        // another text form: counted as today
+        {"2030-01-01 00:00:00", 0, false},  // a clock set back is no negative absence
+        {"03/01/2024 10:00:00", 0, true},   // another text form: counted as today
         {"2024-13-01 10:00:00", 0, true},
         {"2024-03-01 10:00:00 trailing", 0, true},
         {"", 0, true},
@@ -235,7 +236,8 @@ TEST_F(RemoteConfigFixture, DaysSinceTheLastLogin) {
         NewRun({.failEveryFetch = true}, {.utcNow = [now] { return now; }});
         Initialize();
         EXPECT_EQ(setup->appAttributes.DaysPassedFromLastLogin, c.days) << (c.stored ? c.stored : "none");
-        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "last login"), c.warns) << (c.stored ? c.stored : "none");
+        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "last login"), c.warns)
+            << (c.stored ? c.stored : "none");
         EXPECT_EQ(store.GetString(RCManager::kLastLoginKey, ""), "2024-03-04 09:59:59");
     }
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -81,14 +81,20 @@ protected:
 
     ServicesBridge RecordingBridge() {
         ServicesBridge bridge;
-        bridge.setInterstitialParameters = [this](std::vector<int> gaps) { services.interstitialGaps.push_back(gaps); };
-        bridge.setRewardedVideoParameters = [this](std::vector<int> gaps) { services.rewardedGaps.push_back(gaps); };
+        bridge.setInterstitialParameters = [this](std::vector<int> gaps) {
+            services.interstitialGaps.push_back(gaps);
+        };
+        bridge.setRewardedVideoParameters = [this](std::vector<int> gaps) {
+            services.rewardedGaps.push_back(gaps);
+        };
         bridge.setMopubStatus = [this](bool enabled) { services.mopubStatus.push_back(enabled); };
         bridge.restartAds = [this] { ++services.restarts; };
-        bridge.sendAnalyticsEvent = [this](const std::string& name, const ServicesBridge::Parameters& parameters) {
+        bridge.sendAnalyticsEvent = [this](const std::string& name,
+                                           const ServicesBridge::Parameters& parameters) {
             services.analytics.push_back({name, parameters});
         };
-        bridge.sendAppTrackingEvent = [this](const std::string& token, const ServicesBridge::Parameters& parameters) {
+        bridge.sendAppTrackingEvent = [this](const std::string& token,
+                                             const ServicesBridge::Parameters& parameters) {
             services.attribution.push_back({token, parameters});
         };
         bridge.remoteConfigToken = [] { return std::optional<std::string>("rc-token"); };
@@ -96,7 +102,8 @@ protected:
         return bridge;
     }
 
-    using MakeTransport = std::function<std::unique_ptr<sdk::RemoteConfigTransport>(engine::MainThreadDispatcher&)>;
+    using MakeTransport =
+        std::function<std::unique_ptr<sdk::RemoteConfigTransport>(engine::MainThreadDispatcher&)>;
 
     // A new run: a fresh world whose "Conveyo" object carries the manager.
     RCManager& NewRun(const MakeTransport& makeTransport, RCManager::Settings settings = {}) {
@@ -119,7 +126,8 @@ protected:
     }
     // What the services facade does at start: a set-up with empty attributes, handed to the manager.
     void Initialize() {
-        auto clientSetup = std::make_unique<RCClientSetup>(UserAttributes{}, AppAttributes{}, RecordingBridge());
+        auto clientSetup =
+            std::make_unique<RCClientSetup>(UserAttributes{}, AppAttributes{}, RecordingBridge());
         setup = clientSetup.get();
         manager->Initialize(std::move(clientSetup));
     }

@@ -45,12 +45,14 @@ TEST(Utilities, NumberListsReadEveryPieceAndZeroTheBadOnes) {
                              "[CSVToIntegerArray] Comma Separated Values are not in a valid format!"));
 
     log.Clear();
-    EXPECT_EQ(Utilities::CSVToIntegerArray(" 4 ,+5,-6,,1.5,99999999999,0x10"), (std::vector<int>{4, 5, -6, 0, 0, 0, 0}));
+    EXPECT_EQ(Utilities::CSVToIntegerArray(" 4 ,+5,-6,,1.5,99999999999,0x10"),
+              (std::vector<int>{4, 5, -6, 0, 0, 0, 0}));
     EXPECT_EQ(log.Count(engine::LogLevel::Exception), 4);
     EXPECT_EQ(Utilities::CSVToIntegerArray(""), std::vector<int>{0});
 
     log.Clear();
-    EXPECT_EQ(Utilities::CSVToFloatArray("0.5,-2,1e3,nan,inf,abc,1e99"), (std::vector<float>{0.5f, -2.f, 1000.f, 0, 0, 0, 0}));
+    EXPECT_EQ(Utilities::CSVToFloatArray("0.5,-2,1e3,nan,inf,abc,1e99"),
+              (std::vector<float>{0.5f, -2.f, 1000.f, 0, 0, 0, 0}));
     EXPECT_EQ(log.Count(engine::LogLevel::Exception), 4);
     EXPECT_TRUE(log.Contains("[CSVToFloatArray]"));
 

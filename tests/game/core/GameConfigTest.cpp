@@ -25,10 +25,9 @@ TEST_F(GameConfigTest, DefaultLevelOrderIsTheAuthoredEightyOneEntries) {
     std::map<LevelIDs, int> counts;
     for (const LevelIDs id : order) ++counts[id];
     EXPECT_EQ(counts.size(), 57u);
-    const std::map<LevelIDs, int> repeated = {{LevelIDs::Ka, 6}, {LevelIDs::Ba, 4}, {LevelIDs::Ra, 4},
-                                              {LevelIDs::Ea, 3}, {LevelIDs::Ec, 3}, {LevelIDs::Ca, 3},
-                                              {LevelIDs::Oa, 3}, {LevelIDs::Xa, 3}, {LevelIDs::Aa, 3},
-                                              {LevelIDs::Fa, 2}};
+    const std::map<LevelIDs, int> repeated = {
+        {LevelIDs::Ka, 6}, {LevelIDs::Ba, 4}, {LevelIDs::Ra, 4}, {LevelIDs::Ea, 3}, {LevelIDs::Ec, 3},
+        {LevelIDs::Ca, 3}, {LevelIDs::Oa, 3}, {LevelIDs::Xa, 3}, {LevelIDs::Aa, 3}, {LevelIDs::Fa, 2}};
     for (const auto& [id, count] : counts) {
         const auto it = repeated.find(id);
         EXPECT_EQ(count, it == repeated.end() ? 1 : it->second) << ToString(id);
@@ -42,7 +41,8 @@ TEST_F(GameConfigTest, DefaultListsAndValues) {
     EXPECT_EQ(GameConfig::GamesHavingMoneyBubble(), bubbles);
     EXPECT_EQ(GameConfig::GamesHavingKeyBubble(), bubbles);
     ASSERT_EQ(GameConfig::GamesHavingTutorialHand().size(), 24u);
-    for (int i = 0; i < 24; ++i) EXPECT_EQ(GameConfig::GamesHavingTutorialHand()[i], std::string(1, char('A' + i)));
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(GameConfig::GamesHavingTutorialHand()[i], std::string(1, char('A' + i)));
 
     // The first level, Ea (Toma), carries neither bubble but shows the tutorial hand.
     const std::string first = GameTypeOf(GameConfig::LevelOrder().front());
@@ -64,7 +64,8 @@ TEST_F(GameConfigTest, DefaultListsAndValues) {
 
 TEST_F(GameConfigTest, MembershipIsExactAndListsAreReplacedWhole) {
     EXPECT_TRUE(GameConfig::CanGameShowMoneyBubble("K"));
-    for (const char* near : {"k", "K ", " K", "KK", ""}) EXPECT_FALSE(GameConfig::CanGameShowMoneyBubble(near)) << near;
+    for (const char* near : {"k", "K ", " K", "KK", ""})
+        EXPECT_FALSE(GameConfig::CanGameShowMoneyBubble(near)) << near;
 
     // In the money list and not in the key list: a money bubble only.
     const std::vector<std::string> keys = {"J"};
@@ -141,7 +142,9 @@ TEST(LevelIDs, NamesAndValues) {
 }
 
 TEST(LevelIDs, AnythingButAnExactNameOrValueIsRefused) {
-    for (const char* name : {"", "E", "Eaa", "ea", "EA", "aE", "Za", "Y{", "E1", "410", " Ea", "Ea ", "\xC3\x89" "a"})
+    for (const char* name : {"", "E", "Eaa", "ea", "EA", "aE", "Za", "Y{", "E1", "410", " Ea", "Ea ",
+                             "\xC3\x89"
+                             "a"})
         EXPECT_FALSE(ParseLevelID(name)) << name;
     for (const int value : {-1, 26, 99, 126, 2426, 2500, 100000}) {
         EXPECT_FALSE(IsLevelIDValue(value)) << value;

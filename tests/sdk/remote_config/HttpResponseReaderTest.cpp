@@ -26,14 +26,16 @@ TEST(HttpResponseReader, ReadsEachFramingInPiecesOfAnySize) {
         {"content-length", "HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\nhello world", false},
         {"header names in any case", "HTTP/1.1 200 OK\r\ncontent-length:   11  \r\n\r\nhello world", false},
         {"chunked with extension and trailer",
-         "HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n5;ext=1\r\nhello\r\n6\r\n world\r\n0\r\nX-T: 1\r\n\r\n",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n5;ext=1\r\nhello\r\n6\r\n world\r\n0\r\nX-T: "
+         "1\r\n\r\n",
          false},
         {"until close", "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\nhello world", true},
     };
     for (const auto& c : cases) {
         for (const size_t step : {size_t{1}, size_t{3}, size_t{4096}}) {
             HttpResponseReader reader(1024);
-            EXPECT_EQ(ReadAll(reader, c.response, step, c.needsClose), State::Done) << c.name << ": " << reader.Error();
+            EXPECT_EQ(ReadAll(reader, c.response, step, c.needsClose), State::Done)
+                << c.name << ": " << reader.Error();
             EXPECT_EQ(reader.Status(), 200) << c.name;
             EXPECT_EQ(reader.Body(), "hello world") << c.name << " step " << step;
         }
@@ -59,21 +61,26 @@ TEST(HttpResponseReader, RefusesWhatItCannotReadSafely) {
         {"folded", "HTTP/1.1 200 OK\r\nA: b\r\n  c\r\n\r\n", "folded"},
         {"bad length", "HTTP/1.1 200 OK\r\nContent-Length: 1x\r\n\r\n", "Content-Length"},
         {"negative length", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", "Content-Length"},
-        {"conflicting lengths", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nab", "conflicting"},
-        {"both framings", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n", "both"},
+        {"conflicting lengths", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nab",
+         "conflicting"},
+        {"both framings", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "both"},
         {"other coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", "unsupported"},
         {"length over cap", "HTTP/1.1 200 OK\r\nContent-Length: 65\r\n\r\n", "more than"},
-        {"chunks over cap", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40\r\n" + std::string(64, 'x') +
-                                "\r\n1\r\n",
+        {"chunks over cap",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40\r\n" + std::string(64, 'x') + "\r\n1\r\n",
          "larger than"},
         {"until close over cap", "HTTP/1.0 200 OK\r\n\r\n" + big, "larger than"},
         {"bad chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", "chunk size"},
-        {"huge chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFF\r\n", "chunk size"},
+        {"huge chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFF\r\n",
+         "chunk size"},
         {"chunk without crlf", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabXY", "CRLF"},
         {"cut body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", "closed before the body"},
-        {"cut chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", "closed before the body"},
+        {"cut chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n",
+         "closed before the body"},
         {"cut head", "HTTP/1.1 200 OK\r\nContent-", "closed before the response head"},
-        {"head over cap", "HTTP/1.1 200 OK\r\nX: " + std::string(HttpResponseReader::kMaxHeadBytes, 'a'), "16 KiB"},
+        {"head over cap", "HTTP/1.1 200 OK\r\nX: " + std::string(HttpResponseReader::kMaxHeadBytes, 'a'),
+         "16 KiB"},
     };
     for (const auto& c : cases) {
         HttpResponseReader reader(64);

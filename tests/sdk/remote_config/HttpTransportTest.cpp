@@ -42,9 +42,12 @@ std::optional<TransportAnswer> FetchOnce(engine::World& world, HttpTransport& tr
         received = std::move(answer);
     });
     auto& dispatcher = world.System<engine::MainThreadDispatcher>();
-    for (const auto until = std::chrono::steady_clock::now() + 10s; !received && std::chrono::steady_clock::now() < until;) {
-        if (dispatcher.PendingCount() > 0) world.Frame();
-        else std::this_thread::sleep_for(1ms);
+    for (const auto until = std::chrono::steady_clock::now() + 10s;
+         !received && std::chrono::steady_clock::now() < until;) {
+        if (dispatcher.PendingCount() > 0)
+            world.Frame();
+        else
+            std::this_thread::sleep_for(1ms);
     }
     return received;
 }
@@ -67,7 +70,8 @@ TEST(HttpTransport, PostsTheBodyAsJsonAndHandsTheAnswerToTheMainThread) {
         ASSERT_EQ(requests.size(), 1u);
         const std::string& request = requests[0];
         EXPECT_TRUE(request.starts_with("POST /rc?v=1 HTTP/1.1\r\n")) << request;
-        EXPECT_NE(request.find("\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n"), std::string::npos);
+        EXPECT_NE(request.find("\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n"),
+                  std::string::npos);
         EXPECT_NE(request.find("\r\nContent-Type: application/json\r\n"), std::string::npos);
         EXPECT_NE(request.find("\r\nContent-Length: 20\r\n"), std::string::npos);
         EXPECT_TRUE(request.ends_with("\r\n\r\n{\"appAttributes\":{}}")) << request;
@@ -95,7 +99,8 @@ TEST(HttpTransport, FailsCleanlyOnBadStatusBadResponseRefusedConnectionAndTimeou
     }
     {
         LocalHttpServer server(LocalHttpServer::Response(200, std::string(5000, 'x')), 1);
-        HttpTransport transport(dispatcher, UrlOf(server.Url()), {.timeoutSeconds = 5, .maxResponseBytes = 1000});
+        HttpTransport transport(dispatcher, UrlOf(server.Url()),
+                                {.timeoutSeconds = 5, .maxResponseBytes = 1000});
         const auto received = FetchOnce(world, transport, "{}");
         ASSERT_TRUE(received);
         EXPECT_FALSE(received->ok);
@@ -135,7 +140,8 @@ TEST(HttpTransport, ShutdownWakesAndJoinsWorkersWithoutDeliveringTheirAnswers) {
         transport.Fetch("{}", [&](TransportAnswer) { called = true; });
         // Let the workers reach the silent server (it takes one connection at a time; the other waits in its
         // backlog) before the transport goes.
-        for (const auto until = started + 5s; server.Requests().empty() && std::chrono::steady_clock::now() < until;)
+        for (const auto until = started + 5s;
+             server.Requests().empty() && std::chrono::steady_clock::now() < until;)
             std::this_thread::sleep_for(1ms);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
@@ -148,7 +154,8 @@ TEST(HttpTransport, ExchangeStopsAtOnceWhenCancelled) {
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
     ASSERT_EQ(::write(pipe[1], "x", 1), 1);
-    const TransportAnswer answer = HttpTransport::Exchange(UrlOf(server.Url()), "{}", {.timeoutSeconds = 60}, pipe[0]);
+    const TransportAnswer answer =
+        HttpTransport::Exchange(UrlOf(server.Url()), "{}", {.timeoutSeconds = 60}, pipe[0]);
     EXPECT_FALSE(answer.ok);
     EXPECT_NE(answer.error.find("cancelled"), std::string::npos) << answer.error;
     ::close(pipe[0]);

@@ -35,7 +35,8 @@ public:
             ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             throw std::runtime_error("LocalHttpServer: cannot listen on 127.0.0.1");
         _port = ntohs(address.sin_port);
-        _thread = std::thread([this, deadline = std::chrono::steady_clock::now() + lifetime] { Serve(deadline); });
+        _thread =
+            std::thread([this, deadline = std::chrono::steady_clock::now() + lifetime] { Serve(deadline); });
     }
     ~LocalHttpServer() {
         _stop = true;
@@ -56,13 +57,15 @@ public:
     }
 
     static std::string Response(int status, const std::string& body, const std::string& extraHeaders = "") {
-        return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: application/json\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
+        return "HTTP/1.1 " + std::to_string(status) +
+               " X\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\n" + extraHeaders + "\r\n" + body;
     }
 
 private:
     void Serve(std::chrono::steady_clock::time_point deadline) {
-        for (int served = 0; served < _connections && !_stop && std::chrono::steady_clock::now() < deadline;) {
+        for (int served = 0;
+             served < _connections && !_stop && std::chrono::steady_clock::now() < deadline;) {
             pollfd listener{_listener, POLLIN, 0};
             if (::poll(&listener, 1, 20) <= 0) continue;
             const int client = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -75,7 +78,8 @@ private:
             }
             if (_answer) {
                 for (size_t sent = 0; sent < _response.size();) {
-                    const ssize_t n = ::send(client, _response.data() + sent, _response.size() - sent, MSG_NOSIGNAL);
+                    const ssize_t n =
+                        ::send(client, _response.data() + sent, _response.size() - sent, MSG_NOSIGNAL);
                     if (n <= 0) break;
                     sent += static_cast<size_t>(n);
                 }

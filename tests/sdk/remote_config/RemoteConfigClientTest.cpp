@@ -34,7 +34,8 @@ struct ClientFixture : ::testing::Test {
 
     std::unique_ptr<RemoteConfigClient> MakeClient(JsonFileTransport::Simulation simulation = {}) {
         auto client = std::make_unique<RemoteConfigClient>(
-            std::make_unique<JsonFileTransport>(world.System<engine::MainThreadDispatcher>(), answer, simulation),
+            std::make_unique<JsonFileTransport>(world.System<engine::MainThreadDispatcher>(), answer,
+                                                simulation),
             data);
         return client;
     }
@@ -66,8 +67,10 @@ TEST_F(ClientFixture, AFetchedConfigurationIsKeptAcrossRuns) {
         EXPECT_FALSE(before->HasKey("WheelTurnCount"));
     }
     const std::string journal = Read(data / RemoteConfigClient::kJournalFile);
-    EXPECT_NE(journal.find(R"("request":{"userAttributes":{},"appAttributes":{"CurrentConfigID":"FirstTime"},"environmentId":"staging"})"),
-              std::string::npos)
+    EXPECT_NE(
+        journal.find(
+            R"("request":{"userAttributes":{},"appAttributes":{"CurrentConfigID":"FirstTime"},"environmentId":"staging"})"),
+        std::string::npos)
         << journal;
     EXPECT_NE(journal.find(R"("status":"Success")"), std::string::npos) << journal;
 

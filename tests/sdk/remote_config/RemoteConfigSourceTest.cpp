@@ -11,8 +11,8 @@ namespace tidepool::sdk {
 namespace {
 
 TEST(RemoteConfigSource, ReadsTheEnvironmentStrictly) {
-    for (const char* name : {"TIDEPOOL_REMOTE_CONFIG", "TIDEPOOL_REMOTE_CONFIG_DELAY", "TIDEPOOL_REMOTE_CONFIG_FAILURES",
-                             "TIDEPOOL_REMOTE_CONFIG_TIMEOUT"})
+    for (const char* name : {"TIDEPOOL_REMOTE_CONFIG", "TIDEPOOL_REMOTE_CONFIG_DELAY",
+                             "TIDEPOOL_REMOTE_CONFIG_FAILURES", "TIDEPOOL_REMOTE_CONFIG_TIMEOUT"})
         ::unsetenv(name);
     const RemoteConfigSource defaults = RemoteConfigSource::FromEnvironment();
     EXPECT_TRUE(defaults.location.ends_with("remote_config/example.json")) << defaults.location;
@@ -39,15 +39,16 @@ TEST(RemoteConfigSource, ReadsTheEnvironmentStrictly) {
     EXPECT_EQ(bad.failingFetches, 0);
     EXPECT_EQ(bad.timeoutSeconds, 10);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3);
-    for (const char* name : {"TIDEPOOL_REMOTE_CONFIG", "TIDEPOOL_REMOTE_CONFIG_DELAY", "TIDEPOOL_REMOTE_CONFIG_FAILURES",
-                             "TIDEPOOL_REMOTE_CONFIG_TIMEOUT"})
+    for (const char* name : {"TIDEPOOL_REMOTE_CONFIG", "TIDEPOOL_REMOTE_CONFIG_DELAY",
+                             "TIDEPOOL_REMOTE_CONFIG_FAILURES", "TIDEPOOL_REMOTE_CONFIG_TIMEOUT"})
         ::unsetenv(name);
 }
 
 TEST(RemoteConfigSource, PicksTheTransportAndTurnsABadAddressIntoFailingFetches) {
     engine::World world;
     auto& dispatcher = world.System<engine::MainThreadDispatcher>();
-    EXPECT_EQ(RemoteConfigSource{.location = "http://h:81/x"}.MakeTransport(dispatcher)->Describe(), "http http://h:81/x");
+    EXPECT_EQ(RemoteConfigSource{.location = "http://h:81/x"}.MakeTransport(dispatcher)->Describe(),
+              "http http://h:81/x");
     EXPECT_EQ(RemoteConfigSource{.location = "answers/a.json"}.MakeTransport(dispatcher)->Describe(),
               "file answers/a.json");
 

@@ -47,7 +47,8 @@ TEST(RemoteConfiguration, TypedLookupsReadTheirTypeAndFallBackOnAnythingElse) {
 
 TEST(RemoteConfiguration, MalformedAnswersAreRefusedWithAReason) {
     const std::string deep = std::string(2000, '[') + std::string(2000, ']');
-    const std::string huge = R"({"settings": {"X": ")" + std::string(RemoteConfiguration::kMaxAnswerBytes, 'a') + "\"}}";
+    const std::string huge =
+        R"({"settings": {"X": ")" + std::string(RemoteConfiguration::kMaxAnswerBytes, 'a') + "\"}}";
     const struct {
         std::string answer;
         std::string reason;
@@ -59,7 +60,8 @@ TEST(RemoteConfiguration, MalformedAnswersAreRefusedWithAReason) {
         {R"({"assignmentId": "x"})", "no \"settings\" object"},
         {R"({"settings": "LevelOrder"})", "no \"settings\" object"},
         {R"({"assignmentId": 12, "settings": {}})", "\"assignmentId\" is not a string"},
-        {R"({"assignmentId": ")" + std::string(200, 'x') + R"(", "settings": {}})", "\"assignmentId\" is longer"},
+        {R"({"assignmentId": ")" + std::string(200, 'x') + R"(", "settings": {}})",
+         "\"assignmentId\" is longer"},
         {deep, "nested deeper"},
         {huge, "more than the"},
     };
@@ -72,7 +74,8 @@ TEST(RemoteConfiguration, MalformedAnswersAreRefusedWithAReason) {
 
 TEST(RemoteConfiguration, SettingsOfUnsupportedTypesAreLeftOutAndTheIdIsDerivedWhenMissing) {
     engine::LogCapture log;
-    const auto config = ParseOk(R"({"settings": {"Keep": 1, "List": [1, 2], "Obj": {"a": 1}, "Nothing": null}})");
+    const auto config =
+        ParseOk(R"({"settings": {"Keep": 1, "List": [1, 2], "Obj": {"a": 1}, "Nothing": null}})");
     EXPECT_TRUE(config->HasKey("Keep"));
     EXPECT_FALSE(config->HasKey("List"));
     EXPECT_FALSE(config->HasKey("Obj"));
