@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -187,6 +188,76 @@ TEST(PhysicsLayers, IgnoredLayerPairsNeitherCollideNorTriggerUntilAllowedAgain) 
     ball.SetLayer(kSensorLayer + 1);
     RunSteps(world, 1);
     EXPECT_EQ(ballHeard.Count("CollisionExit"), 1);
+}
+
+// Closes the gap between a big sphere and a big wall a little every step and writes down the gap each step saw.
+class GapCloser final : public Behaviour {
+public:
+    float wallFace = 0, radius = 0, perStep = 0;
+    bool moveByTransform = false;  // else its body carries it
+    std::vector<std::pair<long, float>> gaps;
+
+protected:
+    void FixedUpdate() override {
+        if (moveByTransform) transform().Translate({perStep, 0, 0}, Transform::Space::World);
+        gaps.emplace_back(world().Time().FixedStepCount(), wallFace - (transform().Position().x + radius));
+    }
+};
+
+TEST(PhysicsContacts, TriggersEnterWhenShapesOverlapAndCollisionsWithinTheContactOffset) {
+    // Big shapes: Bullet keeps contact points well before they touch, so the thresholds are ours to apply.
+    struct Case {
+        const char* what;
+        bool trigger;
+        float threshold;
+    };
+    const Case cases[] = {{"trigger", true, 0.f}, {"collision", false, PhysicsWorld::kContactOffset}};
+    for (const Case& c : cases) {
+        World world;
+        constexpr float half = 5, radius = 5, perStep = 0.005f;
+        GameObject& wall = MakeObject(world, "Wall", {half, 0, 0});
+        std::vector<Vector3> cube;
+        for (int i = 0; i < 8; ++i) cube.push_back({(i & 1) ? half : -half, (i & 2) ? half : -half, (i & 4) ? half : -half});
+        wall.AddComponent<MeshCollider>(cube).SetIsTrigger(c.trigger);
+        auto& heard = wall.AddComponent<Recorder>();
+        // Gaps seen by the steps: 0.0525, 0.0475, ... so none sits on a threshold.
+        GameObject& ball = MakeBall(world, "Ball", {-radius - 0.0575f, 0, 0}, radius, /*kinematic*/ c.trigger);
+        auto& closer = ball.AddComponent<GapCloser>();
+        closer.radius = radius;
+        closer.perStep = perStep;
+        closer.moveByTransform = c.trigger;
+        if (!c.trigger) {
+            ball.GetComponent<Rigidbody>()->SetUseGravity(false);
+            ball.GetComponent<Rigidbody>()->SetVelocity({perStep / 0.02f, 0, 0});
+            ball.transform().Translate({perStep, 0, 0});  // the body moves during the step, not before it
+        }
+        RunSteps(world, 20);
+
+        long expected = -1;
+        for (const auto& [step, gap] : closer.gaps)
+            if (expected < 0 && gap <= c.threshold) expected = step;
+        ASSERT_GT(expected, closer.gaps.front().first + 3) << c.what;
+        ASSERT_FALSE(heard.heard.empty()) << c.what;
+        EXPECT_EQ(heard.heard.front().what, c.trigger ? "TriggerEnter" : "CollisionEnter") << c.what;
+        EXPECT_EQ(heard.heard.front().step, expected) << c.what;
+    }
+}
+
+TEST(PhysicsLayers, TheMatrixFiltersEachColliderOfACompoundBody) {
+    World world;
+    constexpr int kGhostLayer = 12;
+    world.System<PhysicsWorld>().IgnoreLayerCollision(kGhostLayer, 0);
+    MakeGround(world);
+    // A post with a keel below it; the keel is on a layer that ignores the ground, so the post lands on its box.
+    GameObject& post = MakeObject(world, "Post", {0, 3, 0});
+    GameObject& keel = MakeObject(world, "Keel", {0, 2, 0}, &post.transform());
+    keel.SetLayer(kGhostLayer);
+    keel.AddComponent<SphereCollider>(0.5f);
+    post.AddComponent<BoxCollider>();
+    post.AddComponent<Rigidbody>();
+    world.RunFor(2.0);
+    EXPECT_NEAR(post.transform().Position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(keel.transform().Position().y, -0.5f, 0.03f);
 }
 
 TEST(PhysicsCallbacks, EnablingWhileOverlappingEntersAtTheNextStep) {
