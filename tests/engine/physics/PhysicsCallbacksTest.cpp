@@ -188,6 +188,15 @@ TEST(PhysicsLayers, IgnoredLayerPairsNeitherCollideNorTriggerUntilAllowedAgain) 
     ball.SetLayer(kSensorLayer + 1);
     RunSteps(world, 1);
     EXPECT_EQ(ballHeard.Count("CollisionExit"), 1);
+
+    // So does moving a static trigger to a layer that ignores what is inside it.
+    MakeCrate(world, "Crate", {0, 2, 0}, /*kinematic*/ true);
+    RunSteps(world, 1);
+    ASSERT_EQ(sensorHeard.Sequence(), std::vector<std::string>{"TriggerEnter:Crate"});
+    physics.IgnoreLayerCollision(kSensorLayer + 2, 0);
+    sensor.SetLayer(kSensorLayer + 2);
+    RunSteps(world, 1);
+    EXPECT_EQ(sensorHeard.Sequence(), (std::vector<std::string>{"TriggerEnter:Crate", "TriggerExit:Crate"}));
 }
 
 // Closes the gap between a big sphere and a big wall a little every step and writes down the gap each step saw.
@@ -247,17 +256,24 @@ TEST(PhysicsLayers, TheMatrixFiltersEachColliderOfACompoundBody) {
     World world;
     constexpr int kGhostLayer = 12;
     world.System<PhysicsWorld>().IgnoreLayerCollision(kGhostLayer, 0);
-    MakeGround(world);
     // A post with a keel below it; the keel is on a layer that ignores the ground, so the post lands on its box.
-    GameObject& post = MakeObject(world, "Post", {0, 3, 0});
-    GameObject& keel = MakeObject(world, "Keel", {0, 2, 0}, &post.transform());
-    keel.SetLayer(kGhostLayer);
-    keel.AddComponent<SphereCollider>(0.5f);
-    post.AddComponent<BoxCollider>();
-    post.AddComponent<Rigidbody>();
-    world.RunFor(2.0);
-    EXPECT_NEAR(post.transform().Position().y, 0.5f, 0.03f);
-    EXPECT_NEAR(keel.transform().Position().y, -0.5f, 0.03f);
+    // The ground is a static collider, then a kinematic body (Bullet filters body against body elsewhere).
+    for (const bool groundIsBody : {false, true}) {
+        GameObject& ground = MakeGround(world);
+        if (groundIsBody) ground.AddComponent<Rigidbody>().SetIsKinematic(true);
+        GameObject& post = MakeObject(world, "Post", {0, 3, 0});
+        GameObject& keel = MakeObject(world, "Keel", {0, 2, 0}, &post.transform());
+        keel.SetLayer(kGhostLayer);
+        keel.AddComponent<SphereCollider>(0.5f);
+        post.AddComponent<BoxCollider>();
+        post.AddComponent<Rigidbody>();
+        world.RunFor(2.0);
+        EXPECT_NEAR(post.transform().Position().y, 0.5f, 0.03f) << groundIsBody;
+        EXPECT_NEAR(keel.transform().Position().y, -0.5f, 0.03f) << groundIsBody;
+        world.Destroy(ground);
+        world.Destroy(post);
+        world.Frame();
+    }
 }
 
 TEST(PhysicsCallbacks, EnablingWhileOverlappingEntersAtTheNextStep) {
