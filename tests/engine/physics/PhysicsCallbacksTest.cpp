@@ -189,8 +189,8 @@ TEST(PhysicsLayers, IgnoredLayerPairsNeitherCollideNorTriggerUntilAllowedAgain) 
     RunSteps(world, 1);
     EXPECT_EQ(ballHeard.Count("CollisionExit"), 1);
 
-    // So does moving a static trigger to a layer that ignores what is inside it.
-    MakeCrate(world, "Crate", {0, 2, 0}, /*kinematic*/ true);
+    // So does moving a static trigger to a layer that ignores the trigger moving inside it.
+    MakeCrate(world, "Crate", {0, 2, 0}, /*kinematic*/ true, /*trigger*/ true);
     RunSteps(world, 1);
     ASSERT_EQ(sensorHeard.Sequence(), std::vector<std::string>{"TriggerEnter:Crate"});
     physics.IgnoreLayerCollision(kSensorLayer + 2, 0);

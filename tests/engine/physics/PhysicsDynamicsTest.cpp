@@ -266,6 +266,37 @@ TEST(PhysicsDynamics, CollidersOnChildObjectsFormOneCompoundBody) {
     EXPECT_EQ(hit.collider->gameObject().Name(), "Ground");
 }
 
+TEST(PhysicsDynamics, ReparentingMovesAColliderOntoABodyAndOffItAgain) {
+    World world;
+    PhysicsWorld& physics = world.System<PhysicsWorld>();
+    GameObject& boat = MakeCrate(world, "Boat", {0, 0, 0});
+    boat.GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject& girl = MakeObject(world, "Girl", {3, 0, 0});
+    auto& girlCollider = girl.AddComponent<SphereCollider>(0.5f);
+    RunSteps(world, 1);
+    EXPECT_EQ(girlCollider.AttachedRigidbody(), nullptr);
+
+    // On board: the girl's collider rides with the boat's body.
+    girl.transform().SetParent(&boat.transform());
+    boat.GetComponent<Rigidbody>()->SetVelocity({0, 0, 1});
+    RunSteps(world, 10);
+    EXPECT_EQ(girlCollider.AttachedRigidbody(), boat.GetComponent<Rigidbody>());
+    EXPECT_NEAR(girl.transform().Position().z, 10 * kStep, 1e-4f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(Ray{{3, 5, girl.transform().Position().z}, {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.collider, &girlCollider);
+    EXPECT_EQ(hit.rigidbody, boat.GetComponent<Rigidbody>());
+
+    // Off again: static where she was left, while the boat sails on.
+    girl.transform().SetParent(nullptr);
+    const float leftAt = girl.transform().Position().z;
+    RunSteps(world, 10);
+    EXPECT_EQ(girlCollider.AttachedRigidbody(), nullptr);
+    ASSERT_TRUE(physics.Raycast(Ray{{3, 5, leftAt}, {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.collider, &girlCollider);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
 // A pile of boxes, spheres and capsules dropped onto the ground, turned a little each.
 void BuildPile(World& world, std::vector<Transform*>& bodies) {
     MakeGround(world);
