@@ -229,6 +229,9 @@ TEST(PhysicsDynamics, CollidersOnChildObjectsFormOneCompoundBody) {
     buoy.AddComponent<SphereCollider>(0.5f);
     GameObject& crate = MakeObject(world, "Crate", {1, 3, 0}, &raft.transform());
     crate.AddComponent<BoxCollider>();
+    // A trigger inside its own body's crate: colliders of one body never meet each other.
+    GameObject& sensor = MakeObject(world, "Sensor", {1, 3, 0}, &raft.transform());
+    sensor.AddComponent<BoxCollider>(Vector3{0.5f}).SetIsTrigger(true);
     // The body comes last: the children already exist as static colliders and move over to it.
     auto& body = raft.AddComponent<Rigidbody>();
     body.SetMass(3);
@@ -249,6 +252,7 @@ TEST(PhysicsDynamics, CollidersOnChildObjectsFormOneCompoundBody) {
         if (h.what == "CollisionEnter") enters.push_back(h.firstContact.thisCollider->gameObject().Name());
     std::sort(enters.begin(), enters.end());
     EXPECT_EQ(enters, (std::vector<std::string>{"Buoy", "Crate"}));
+    EXPECT_EQ(raftHeard.Count("TriggerEnter"), 0);
 
     PhysicsWorld& physics = world.System<PhysicsWorld>();
     RaycastHit hit;

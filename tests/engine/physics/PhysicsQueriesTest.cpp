@@ -123,6 +123,14 @@ TEST_F(RaycastRow, QueriesSeeTransformsMovedSinceTheLastStepAndDisabledColliders
     EXPECT_EQ(hit.collider, box);
     EXPECT_NEAR(hit.distance, 1.5f, 2e-3f);
 
+    // Scaled along z by a tween: the shape follows.
+    box->transform().SetPosition({0, 0, 0});
+    box->transform().SetLocalScale({1, 1, 4});
+    ASSERT_TRUE(physics.Raycast(ray, hit, PhysicsWorld::kInfinity, PhysicsWorld::kDefaultRaycastLayers,
+                                QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_NEAR(hit.distance, 8.f, 2e-3f);
+
     box->SetEnabled(false);
     trigger->gameObject().SetActive(false);
     ASSERT_TRUE(physics.Raycast(ray, hit));
