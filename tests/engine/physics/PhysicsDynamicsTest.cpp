@@ -174,6 +174,39 @@ TEST(PhysicsDynamics, DragGravityAndConstraints) {
     EXPECT_FLOAT_EQ(fallerBody.Velocity().y, before);
 }
 
+TEST(PhysicsDynamics, MaterialsAverageFrictionAndBounciness) {
+    World world;
+    GameObject& ground = MakeGround(world);
+    ground.GetComponent<Collider>()->SetMaterial({0.f, 1.f});
+    // Slid at 3 m/s: with no friction at all it keeps going; with 0.5 combined it stops after v^2 / (2 mu g).
+    GameObject& ice = MakeCrate(world, "Ice", {0, 0.5f, 0});
+    ice.GetComponent<Collider>()->SetMaterial({0.f, 0.f});
+    GameObject& rubber = MakeCrate(world, "Rubber", {0, 0.5f, 5});
+    rubber.GetComponent<Collider>()->SetMaterial({1.f, 0.f});
+    // Dropped from 2 m: full bounciness on both sides comes back up, none on one side halves it.
+    GameObject& superBall = MakeBall(world, "SuperBall", {5, 2.5f, 0});
+    superBall.GetComponent<Collider>()->SetMaterial({0.6f, 1.f});
+    GameObject& clay = MakeBall(world, "Clay", {5, 2.5f, 5});
+    clay.GetComponent<Collider>()->SetMaterial({0.6f, 0.f});
+    world.RunFor(0.1);
+    ice.GetComponent<Rigidbody>()->SetVelocity({3, 0, 0});
+    rubber.GetComponent<Rigidbody>()->SetVelocity({3, 0, 0});
+
+    float superPeak = 0, clayPeak = 0;
+    for (int i = 0; i < 90; ++i) {  // 1.5 s: both balls land at 0.64 s and rise
+        world.Frame();
+        if (world.Time().FixedTime() > 0.8f) {
+            superPeak = std::max(superPeak, superBall.transform().Position().y - 0.5f);
+            clayPeak = std::max(clayPeak, clay.transform().Position().y - 0.5f);
+        }
+    }
+    EXPECT_NEAR(ice.GetComponent<Rigidbody>()->Velocity().x, 3.f, 1e-3f);
+    EXPECT_NEAR(rubber.transform().Position().x, 9.f / (2 * 0.5f * kG), 0.1f);
+    EXPECT_GT(superPeak, 1.6f);
+    EXPECT_LT(clayPeak, 1.2f);
+    EXPECT_GT(clayPeak, 0.3f);
+}
+
 TEST(PhysicsDynamics, SleepHoldsABodyUntilWokenOrPushed) {
     World world;
     GameObject& ball = MakeBall(world, "Ball", {0, 10, 0});

@@ -110,10 +110,14 @@ TEST_F(RaycastRow, NearestHitFollowsTriggerInteractionLayerMaskAndDistance) {
 }
 
 TEST_F(RaycastRow, RayStartingInsideAColliderDoesNotReportIt) {
-    RaycastHit hit;
-    ASSERT_TRUE(physics.Raycast(Ray{{0, 0, 0.2f}, {0, 0, 1}}, hit));
-    EXPECT_EQ(hit.collider, sphere);
-    EXPECT_NEAR(hit.distance, 3.3f, 2e-3f);
+    // From inside the box, the sphere, the capsule and a body's compound: the next shape along is the hit.
+    sphere->gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+    const std::pair<float, Collider*> cases[] = {{0.2f, sphere}, {4.f, capsule}, {8.5f, mesh}, {3.8f, capsule}};
+    for (const auto& [z, next] : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast(Ray{{0, 0, z}, {0, 0, 1}}, hit)) << z;
+        EXPECT_EQ(hit.collider, next) << z;
+    }
 }
 
 TEST_F(RaycastRow, QueriesSeeTransformsMovedSinceTheLastStepAndDisabledCollidersAreGone) {
