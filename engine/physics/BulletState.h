@@ -45,7 +45,9 @@ struct BulletColliderState {
 };
 
 // A body in the simulation. Bullet's body frame sits at the centre of mass (principal) while the game object's
-// frame stays where the transform is; children are stored relative to the principal frame.
+// frame stays where the transform is; children are stored relative to the principal frame. A body with exactly
+// one solid collider hands Bullet that collider's shape instead of the compound (its frame is then the
+// collider's), which is much cheaper in contact generation.
 struct BulletBodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
@@ -58,6 +60,7 @@ struct BulletBodyState {
     unsigned version = 0;     // transform version last synced or written
     bool massDirty = true;
     bool moved = false;       // a kinematic move was applied this step
+    bool activeInStep = false;  // awake when the step began
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
     Vector3 movePosition{0};

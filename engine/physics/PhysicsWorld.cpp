@@ -175,6 +175,10 @@ PhysicsWorld::PhysicsWorld(World& world)
       _dynamics(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                           _configuration.get())) {
     _layerMasks.fill(kAllLayers);
+    // Bullet keeps (and solves) contact points up to this distance. An absolute threshold, equal to the offset
+    // within which we report a collision, makes the step that resolves an impact the step that reports it.
+    _dispatcher->setDispatcherFlags(_dispatcher->getDispatcherFlags() &
+                                    ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
     _dynamics->getPairCache()->setOverlapFilterCallback(_filter.get());
     _dynamics->setGravity(ToBullet(_gravity));
     _dynamics->setInternalTickCallback(&PhysicsWorld::BeforeTick, this, true);
@@ -375,6 +379,7 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject& object, int childInd
     if (object.getUserIndex() == kColliderObject) return static_cast<Collider*>(object.getUserPointer());
     if (object.getUserIndex() != kBodyObject) return nullptr;
     const auto& children = static_cast<const Rigidbody*>(object.getUserPointer())->_state->children;
+    if (children.size() == 1) return children.front();  // the body uses that collider's shape itself
     if (childIndex < 0 || static_cast<size_t>(childIndex) >= children.size()) return nullptr;
     return children[static_cast<size_t>(childIndex)];
 }
@@ -442,6 +447,10 @@ void PhysicsWorld::BodyChildrenChanged(Rigidbody& rb, bool massChanged) {
     state.layers = 0;
     for (const Collider* child : state.children) state.layers |= 1u << child->_state->layer;
     if (massChanged) state.massDirty = true;
+    // A body with one collider uses its shape directly, which spares Bullet the compound's work. Its frame is
+    // fixed at the next sync (UpdateMass); until then the shape pointer must simply stay valid.
+    state.body->setCollisionShape(state.children.size() == 1 ? state.children.front()->_state->shape.get()
+                                                             : state.compound.get());
     // Contacts remember child indices and the filter's verdict; start the body's pairs afresh.
     RefreshProxy(*state.body);
 }
@@ -458,7 +467,12 @@ void PhysicsWorld::UpdateMass(Rigidbody& rb) {
     const int count = compound.getNumChildShapes();
     btTransform principal = btTransform::getIdentity();
     btVector3 inertia(1, 1, 1);  // the engine's tensor for a body without colliders
-    if (count > 0) {
+    if (count == 1) {
+        const BulletColliderState& child = *state.children.front()->_state;
+        principal = child.local;
+        child.shape->calculateLocalInertia(rb.Mass(), inertia);
+        inertia.setMax(btVector3(kMinimumInertia, kMinimumInertia, kMinimumInertia));
+    } else if (count > 1) {
         // Spread the mass by volume, find the centre of mass and principal axes in the object's frame, then
         // store the children relative to that frame.
         _massScratch.resize(static_cast<size_t>(count));
@@ -613,8 +627,13 @@ void PhysicsWorld::ApplyMotion(Rigidbody& rb, float step) {
 
 void PhysicsWorld::BeforeTick(btDynamicsWorld* dynamics, float) {
     // Velocities as the solver finds them, kinematic moves included: what a contact reports as its impact.
+    // Whether it moves in this step: one that falls asleep at its end has still moved.
     auto* self = static_cast<PhysicsWorld*>(dynamics->getWorldUserInfo());
-    for (Rigidbody* rb : self->_bodies) rb->_state->preStepVelocity = FromBullet(rb->_state->body->getLinearVelocity());
+    for (Rigidbody* rb : self->_bodies) {
+        BulletBodyState& state = *rb->_state;
+        state.preStepVelocity = FromBullet(state.body->getLinearVelocity());
+        state.activeInStep = state.body->isActive();
+    }
 }
 
 void PhysicsWorld::FixedStep() {
@@ -632,7 +651,7 @@ void PhysicsWorld::WriteBack() {
     for (Rigidbody* rb : _bodies) {
         BulletBodyState& state = *rb->_state;
         btRigidBody& body = *state.body;
-        const bool moved = state.moved || (!rb->IsKinematic() && body.isActive());
+        const bool moved = state.moved || (!rb->IsKinematic() && (state.activeInStep || body.isActive()));
         state.moved = false;
         if (!moved) continue;
         const btTransform object = body.getWorldTransform() * state.principalInverse;
@@ -644,11 +663,11 @@ void PhysicsWorld::WriteBack() {
         for (Collider* trigger : state.triggers) {
             trigger->_state->object->setWorldTransform(ColliderPose(*trigger));
             trigger->_state->version = trigger->transform().Version();
-            _dynamics->updateSingleAabb(trigger->_state->object.get());
         }
-        // Bullet refreshes bounds before it integrates; queries until the next step need the new ones.
-        _dynamics->updateSingleAabb(&body);
     }
+    // Bullet refreshes bounds before it integrates, so they lag the poses until the next step; queries in
+    // between refresh them first.
+    _boundsStale = true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -673,9 +692,14 @@ void PhysicsWorld::GatherContacts() {
     uint32_t sequence = 0;
     const int manifolds = _dispatcher->getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold& manifold = *_dispatcher->getManifoldByIndexInternal(m);
+        btPersistentManifold& manifold = *_dispatcher->getManifoldByIndexInternal(m);
         const btCollisionObject& object0 = *manifold.getBody0();
         const btCollisionObject& object1 = *manifold.getBody1();
+        // Bullet keeps points from earlier steps and only drops them when the shapes come apart along the normal
+        // or slide sideways; a trigger passing right through something keeps a stale point that still reads as
+        // deep inside. Nothing is solved for triggers, so their points are cleared once read and every step
+        // judges the overlap afresh.
+        const bool triggerPair = !object0.hasContactResponse() || !object1.hasContactResponse();
         for (int p = 0; p < manifold.getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold.getContactPoint(p);
             Collider* collider0 = ColliderOf(object0, point.m_index0);
@@ -703,6 +727,7 @@ void PhysicsWorld::GatherContacts() {
             record.trigger = trigger;
             _records.push_back(record);
         }
+        if (triggerPair) manifold.clearManifold();
     }
     std::sort(_records.begin(), _records.end(), [](const ContactRecord& x, const ContactRecord& y) {
         return std::tie(x.serialA, x.serialB, x.sequence) < std::tie(y.serialA, y.serialB, y.sequence);
@@ -920,10 +945,17 @@ bool PhysicsWorld::QueryMayHit(const btCollisionObject& object, uint32_t layerMa
 // ---------------------------------------------------------------------------------------------------------------
 // Queries
 
+void PhysicsWorld::PrepareQuery() {
+    SyncTransforms();
+    if (!_boundsStale) return;
+    _boundsStale = false;
+    _dynamics->updateAabbs();
+}
+
 void PhysicsWorld::RaycastInto(const Ray& ray, float maxDistance, uint32_t layerMask,
                                QueryTriggerInteraction triggers, bool all, std::vector<RaycastHit>& out) {
     out.clear();
-    SyncTransforms();
+    PrepareQuery();
     const float length = glm::length(ray.direction);
     if (!(maxDistance > 0.f) || !(length > 0.f) || !std::isfinite(length)) return;
     const Vector3 direction = ray.direction / length;
@@ -979,7 +1011,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {
-    SyncTransforms();
+    PrepareQuery();
     btSphereShape sphere(std::max(radius, kMinimumShapeExtent));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

@@ -78,7 +78,8 @@ public:
     static constexpr uint32_t kAllLayers = Layers::kEverything;
     static constexpr uint32_t kIgnoreRaycastLayers = 1u << Layers::kIgnoreRaycast;
     static constexpr uint32_t kDefaultRaycastLayers = ~kIgnoreRaycastLayers;
-    static constexpr float kContactOffset = 0.01f;
+    // Collisions are reported while the shapes are this close; it is Bullet's (absolute) contact threshold.
+    static constexpr float kContactOffset = 0.02f;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     static constexpr Vector3 kDefaultGravity{0, -9.81f, 0};
 
@@ -195,6 +196,7 @@ private:
     bool QueryAccepts(const Collider& collider, uint32_t layerMask, bool hitTriggers) const;
     bool QueryMayHit(const btCollisionObject& object, uint32_t layerMask, bool hitTriggers) const;
     bool HitTriggers(QueryTriggerInteraction triggers) const;
+    void PrepareQuery();
     void RaycastInto(const Ray& ray, float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
                      bool all, std::vector<RaycastHit>& out);
 
@@ -217,6 +219,7 @@ private:
     std::array<uint32_t, Layers::kCount> _layerMasks;  // row l: the layers that meet layer l
     bool _queriesHitTriggers = true;
     bool _refilterAll = false;
+    bool _boundsStale = false;
     uint64_t _nextSerial = 1;
 
     std::vector<Collider*> _colliders;  // registration order, swap-removed
