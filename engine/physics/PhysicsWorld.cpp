@@ -648,17 +648,31 @@ void PhysicsWorld::FixedStep() {
 }
 
 void PhysicsWorld::WriteBack() {
-    for (Rigidbody* rb : _bodies) {
-        BulletBodyState& state = *rb->_state;
-        btRigidBody& body = *state.body;
-        const bool moved = state.moved || (!rb->IsKinematic() && (state.activeInStep || body.isActive()));
+    // Parents before children: writing a parent drags its children along, so a child body written first would be
+    // moved off its pose again (and read as teleported at the next step).
+    _writeOrder.clear();
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        Rigidbody& rb = *_bodies[i];
+        BulletBodyState& state = *rb._state;
+        const bool moved = state.moved || (!rb.IsKinematic() && (state.activeInStep || state.body->isActive()));
         state.moved = false;
         if (!moved) continue;
-        const btTransform object = body.getWorldTransform() * state.principalInverse;
-        Transform& transform = rb->transform();
+        int depth = 0;
+        for (const Transform* t = rb.transform().Parent(); t; t = t->Parent()) ++depth;
+        _writeOrder.push_back({depth, i});
+    }
+    std::sort(_writeOrder.begin(), _writeOrder.end());
+    for (const auto& [depth, index] : _writeOrder) {
+        Rigidbody& rb = *_bodies[index];
+        BulletBodyState& state = *rb._state;
+        const btTransform object = state.body->getWorldTransform() * state.principalInverse;
+        Transform& transform = rb.transform();
         transform.SetPositionAndRotation(FromBullet(object.getOrigin()), FromBullet(object.getRotation()));
-        // Our own write is not a teleport; nor does it move the children relative to the body.
-        state.version = transform.Version();
+    }
+    // Our own writes are not teleports, nor do they move colliders relative to their bodies.
+    for (const auto& [depth, index] : _writeOrder) {
+        BulletBodyState& state = *_bodies[index]->_state;
+        state.version = _bodies[index]->transform().Version();
         for (Collider* child : state.children) child->_state->version = child->transform().Version();
         for (Collider* trigger : state.triggers) {
             trigger->_state->object->setWorldTransform(ColliderPose(*trigger));

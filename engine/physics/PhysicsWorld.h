@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Layers.h"
@@ -232,6 +233,7 @@ private:
     std::vector<PairEvent> _events;
     std::vector<float> _massScratch;
     std::vector<RaycastHit> _queryScratch;
+    std::vector<std::pair<int, size_t>> _writeOrder;  // (hierarchy depth, index in _bodies)
     int _dispatchDepth = 0;
 };
 

@@ -334,6 +334,25 @@ TEST(PhysicsDynamics, ReparentingMovesAColliderOntoABodyAndOffItAgain) {
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
+TEST(PhysicsDynamics, NestedBodiesMoveIndependentlyOfTheirParents) {
+    World world;
+    // The child's body is registered before its parent's: write-back order must still put parents first.
+    GameObject& torso = MakeObject(world, "Torso", {0, 5, 0});
+    GameObject& head = MakeObject(world, "Head", {0, 6, 0}, &torso.transform());
+    head.AddComponent<SphereCollider>(0.3f);
+    auto& headBody = head.AddComponent<Rigidbody>();
+    headBody.SetUseGravity(false);
+    headBody.SetVelocity({1, 0, 0});
+    torso.AddComponent<BoxCollider>();
+    torso.AddComponent<Rigidbody>();
+    RunSteps(world, 25);
+    const float t = 25 * kStep;
+    EXPECT_NEAR(torso.transform().Position().y, 5 - kG * kStep * kStep * 25 * 26 / 2, 1e-3f);
+    EXPECT_NEAR(head.transform().Position().y, 6.f, 1e-4f);
+    EXPECT_NEAR(head.transform().Position().x, t, 1e-4f);
+    EXPECT_NEAR(headBody.Velocity().x, 1.f, 1e-5f);
+}
+
 // A pile of boxes, spheres and capsules dropped onto the ground, turned a little each.
 void BuildPile(World& world, std::vector<Transform*>& bodies) {
     MakeGround(world);
