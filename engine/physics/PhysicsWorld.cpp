@@ -14,6 +14,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/BulletState.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -52,11 +53,16 @@ float BulletDamping(float drag, float step) {
 
 bool IsZero(Vector3 v) { return v.x == 0.f && v.y == 0.f && v.z == 0.f; }
 
+void CheckLayer(int layer) {
+    if (layer < 0 || layer >= Layers::kCount)
+        throw std::out_of_range("layer must be 0-31, got " + std::to_string(layer));
+}
+
 Collider* ColliderOfShape(const btCollisionShape* shape) {
     return shape ? static_cast<Collider*>(shape->getUserPointer()) : nullptr;
 }
 
-bool IsDestroyRequested(const GameObject& go) {
+bool DestroyRequestedHereOrAbove(const GameObject& go) {
     for (const Transform* t = &go.transform(); t; t = t->Parent())
         if (t->gameObject().IsDestroyRequested()) return true;
     return false;
@@ -68,7 +74,7 @@ void NotifyBehaviours(GameObject& go, F&& call) {
     const auto& components = go.Components();
     const size_t count = components.size();
     for (size_t i = 0; i < count && i < components.size(); ++i) {
-        if (!go.ActiveInHierarchy() || IsDestroyRequested(go)) return;
+        if (!go.ActiveInHierarchy() || DestroyRequestedHereOrAbove(go)) return;
         auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
         if (behaviour && behaviour->IsActiveAndEnabled()) call(*behaviour);
     }
@@ -114,7 +120,7 @@ public:
         const btVector3 normal = normalInWorldSpace
                                      ? result.m_hitNormalLocal
                                      : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        const Hit hit{result.m_hitFraction, Vector3Normal(normal), collider};
+        const Hit hit{result.m_hitFraction, Vec3::Normalized(FromBullet(normal)), collider};
         if (_all) {
             hits.push_back(hit);
         } else if (result.m_hitFraction < m_closestHitFraction) {
@@ -128,8 +134,6 @@ public:
     std::vector<Hit> hits;
 
 private:
-    static Vector3 Vector3Normal(const btVector3& n) { return glm::normalize(FromBullet(n)); }
-
     const PhysicsWorld& _physics;
     uint32_t _layerMask;
     bool _hitTriggers;
@@ -202,11 +206,6 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     _gravity = gravity;
     _dynamics->setGravity(ToBullet(gravity));
-}
-
-static void CheckLayer(int layer) {
-    if (layer < 0 || layer >= Layers::kCount)
-        throw std::out_of_range("layer must be 0-31, got " + std::to_string(layer));
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
