@@ -251,6 +251,12 @@ TEST(PhysicsDynamics, TeleportByTransformKeepsVelocityAndMovePositionGivesKinema
     EXPECT_NEAR(paddleBody.Velocity().x, 3.f, 1e-3f);
     EXPECT_NEAR(paddle.transform().Position().x, -2 + 3.f * kStep * 60, 1e-4f);
     EXPECT_GT(puck.transform().Position().x, 1.0f);
+
+    // Turned the same way: the transform follows the move, and the body turns at the move's rate.
+    paddleBody.MoveRotation(Quat::Euler(0, 9, 0));
+    RunSteps(world, 1);
+    EXPECT_LT(Quat::Angle(paddle.transform().Rotation(), Quat::Euler(0, 9, 0)), 0.01f);
+    EXPECT_NEAR(paddleBody.AngularVelocity().y, 9 * Mathf::Deg2Rad / kStep, 1e-2f);
 }
 
 TEST(PhysicsDynamics, CollidersOnChildObjectsFormOneCompoundBody) {
@@ -331,6 +337,17 @@ TEST(PhysicsDynamics, ReparentingMovesAColliderOntoABodyAndOffItAgain) {
     EXPECT_EQ(girlCollider.AttachedRigidbody(), nullptr);
     ASSERT_TRUE(physics.Raycast(Ray{{3, 5, leftAt}, {0, -1, 0}}, hit));
     EXPECT_EQ(hit.collider, &girlCollider);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    // The boat's body removed, its collider stays behind as a static one where the boat stopped.
+    world.Destroy(*boat.GetComponent<Rigidbody>());
+    world.Frame();
+    ASSERT_EQ(boat.GetComponent<Rigidbody>(), nullptr);
+    const float stoppedAt = boat.transform().Position().z;
+    RunSteps(world, 5);
+    EXPECT_EQ(boat.transform().Position().z, stoppedAt);
+    ASSERT_TRUE(physics.Raycast(Ray{{0, 5, stoppedAt}, {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.collider, boat.GetComponent<Collider>());
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
