@@ -98,14 +98,11 @@ private:
 // Collects ray hits per collider, either the nearest or all of them.
 class PhysicsWorld::RayCollector final : public btCollisionWorld::RayResultCallback {
 public:
-    struct Hit {
-        float fraction;
-        Vector3 normal;
-        Collider* collider;
-    };
-
-    RayCollector(const PhysicsWorld& physics, uint32_t layerMask, bool hitTriggers, bool all)
-        : _physics(physics), _layerMask(layerMask), _hitTriggers(hitTriggers), _all(all) {}
+    RayCollector(const PhysicsWorld& physics, uint32_t layerMask, bool hitTriggers, bool all,
+                 std::vector<RayHitRecord>& out)
+        : hits(out), _physics(physics), _layerMask(layerMask), _hitTriggers(hitTriggers), _all(all) {
+        hits.clear();
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return _physics.QueryMayHit(*static_cast<const btCollisionObject*>(proxy->m_clientObject), _layerMask,
@@ -120,7 +117,7 @@ public:
         const btVector3 normal = normalInWorldSpace
                                      ? result.m_hitNormalLocal
                                      : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        const Hit hit{result.m_hitFraction, Vec3::Normalized(FromBullet(normal)), collider};
+        const RayHitRecord hit{result.m_hitFraction, Vec3::Normalized(FromBullet(normal)), collider};
         if (_all) {
             hits.push_back(hit);
         } else if (result.m_hitFraction < m_closestHitFraction) {
@@ -131,7 +128,7 @@ public:
         return m_closestHitFraction;
     }
 
-    std::vector<Hit> hits;
+    std::vector<RayHitRecord>& hits;
 
 private:
     const PhysicsWorld& _physics;
@@ -985,9 +982,9 @@ void PhysicsWorld::RaycastInto(const Ray& ray, float maxDistance, uint32_t layer
     const btVector3 from = ToBullet(ray.origin);
     const btVector3 to = ToBullet(ray.origin + direction * castLength);
 
-    RayCollector collector(*this, layerMask, HitTriggers(triggers), all);
+    RayCollector collector(*this, layerMask, HitTriggers(triggers), all, _rayHits);
     _dynamics->rayTest(from, to, collector);
-    for (const RayCollector::Hit& hit : collector.hits) {
+    for (const RayHitRecord& hit : _rayHits) {
         RaycastHit result;
         result.distance = hit.fraction * castLength;
         result.point = ray.origin + direction * result.distance;

@@ -141,6 +141,11 @@ private:
         Vector3 impulse{0};           // on a
         Vector3 relativeVelocity{0};  // b's minus a's
     };
+    struct RayHitRecord {
+        float fraction;
+        Vector3 normal;
+        Collider* collider;
+    };
     struct PairEvent {
         EventType type;
         ContactPair pair;
@@ -233,6 +238,7 @@ private:
     std::vector<PairEvent> _events;
     std::vector<float> _massScratch;
     std::vector<RaycastHit> _queryScratch;
+    std::vector<RayHitRecord> _rayHits;
     std::vector<std::pair<int, size_t>> _writeOrder;  // (hierarchy depth, index in _bodies)
     int _dispatchDepth = 0;
 };
