@@ -67,8 +67,9 @@ class Rigidbody;
 //     left only hears it on behaviours that are still active and enabled (a destroyed or deactivated object's
 //     behaviours hear nothing); the other collider is still valid during the call.
 //   - Destroy inside a callback: the object stays alive until the end of the frame, as always, but from that
-//     moment no further callback of the step reaches behaviours on it or below it. Its colliders keep touching
-//     until the destruction removes them, which then sends the other sides their Exit.
+//     moment no further callback (of this step or a later one in the frame) reaches behaviours on it or below
+//     it. Its colliders keep touching until the destruction removes them, which then sends the other sides their
+//     Exit. Unloading a scene or the world sends the same exits to whatever is still active at that point.
 //   - A collider that leaves before its pair's Enter was sent gets neither Enter nor Exit for that pair.
 //
 // Queries report each collider once. Raycast and RaycastAll skip the "Ignore Raycast" layer unless the mask

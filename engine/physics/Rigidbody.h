@@ -37,9 +37,10 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
 
 // A body simulated by the 3D physics. Every collider on its object and on child objects (down to the next body)
 // moves with it as one compound shape; its mass is spread over those colliders by volume to find the centre of mass
-// and the inertia. A kinematic body is moved by its transform or by MovePosition/MoveRotation and pushes dynamic
-// bodies without being pushed; a dynamic one is moved by the simulation, which writes its pose to the transform
-// after every step. Writing the transform of a dynamic body teleports it and keeps its velocity.
+// and the inertia. A kinematic body is moved by its transform (placed there, without a velocity, so it shoves
+// only by overlap) or by MovePosition/MoveRotation (with the velocity of the move); it pushes dynamic bodies
+// without being pushed. A dynamic one is moved by the simulation, which writes its pose to the transform after
+// every step. Writing the transform of a dynamic body teleports it and keeps its velocity.
 class Rigidbody final : public Component {
 public:
     Rigidbody();
@@ -83,6 +84,8 @@ public:
     void MovePosition(Vector3 position);
     void MoveRotation(Quaternion rotation);
 
+    // A dynamic body left below 0.1 m/s and 0.1 rad/s for 2 s falls asleep by itself; touching an awake body,
+    // a force, a velocity or a teleport wakes it.
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
