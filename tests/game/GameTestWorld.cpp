@@ -26,10 +26,14 @@ void GameTestWorld::Start(Options options) {
     if (options.levelOrder) core::GameConfig::SetLevelOrder(*options.levelOrder);
     core::StartupSceneOptions startup;
     // No network: every fetch fails at once, the repeats run out within a few frames and the defaults apply.
-    sdk::JsonFileTransport::Simulation offline;
-    offline.failEveryFetch = true;
-    startup.remoteConfigTransport = std::make_unique<sdk::JsonFileTransport>(
-        _world->System<engine::MainThreadDispatcher>(), std::filesystem::path{}, offline);
+    if (options.remoteConfig) {
+        startup.remoteConfigTransport = options.remoteConfig(*_world);
+    } else {
+        sdk::JsonFileTransport::Simulation offline;
+        offline.failEveryFetch = true;
+        startup.remoteConfigTransport = std::make_unique<sdk::JsonFileTransport>(
+            _world->System<engine::MainThreadDispatcher>(), std::filesystem::path{}, offline);
+    }
     startup.miniGames = std::move(options.miniGames);
     startup.levels = std::move(options.levels);
     _scene = core::BuildStartupScene(*_world, *_store, std::move(startup));

@@ -32,6 +32,8 @@ public:
         std::optional<std::vector<core::LevelData>> levels;
         // Set on the game configuration before start-up (the remote configuration leaves it alone).
         std::optional<std::vector<core::LevelIDs>> levelOrder;
+        // Where the remote settings come from; none: no network (every fetch fails at once).
+        std::function<std::unique_ptr<sdk::RemoteConfigTransport>(engine::World&)> remoteConfig;
         // Runs frames until the managers are up and the first level has loaded.
         bool completeStartUp = true;
     };
