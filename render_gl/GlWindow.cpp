@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <thread>
 
 #include "engine/core/World.h"
@@ -25,6 +26,14 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options, std::stri
     // A touch must not also arrive as a mouse click, nor a click as a touch: each reaches us once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL falls back to drivers that draw where nobody sees (offscreen, dummy); a window must be a real one,
+    // and headless drawing is OffscreenGl's. SDL_VIDEODRIVER in the environment still overrides this.
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name != "offscreen" && name != "dummy") drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display for a window (SDL: ") + SDL_GetError() +
                 "); run headless, or under a virtual display with xvfb-run";

@@ -7,26 +7,25 @@ namespace {
 
 constexpr char32_t kReplacement = U'?';
 
-// Appends the codepoints of UTF-8 text; a malformed sequence becomes one replacement character.
+bool IsContinuation(unsigned char byte) {
+    return (byte >> 6) == 0x2;
+}
+
+// Appends the codepoints of UTF-8 text. A malformed or cut-off sequence becomes one replacement character
+// (its lead byte and the continuation bytes that follow it).
 void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
     out.clear();
     for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + static_cast<size_t>(length) > text.size()) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
+        const size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
         char32_t codepoint = length == 1 ? byte : byte & (0x7F >> length);
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            valid = valid && (next >> 6) == 0x2;
-            codepoint = (codepoint << 6) | (next & 0x3F);
+        size_t read = 1;
+        while (read < length && i + read < text.size() && IsContinuation(static_cast<unsigned char>(text[i + read]))) {
+            codepoint = (codepoint << 6) | (static_cast<unsigned char>(text[i + read]) & 0x3F);
+            ++read;
         }
-        out.push_back(valid ? codepoint : kReplacement);
-        i += valid ? static_cast<size_t>(length) : 1;
+        out.push_back(length != 0 && read == length ? codepoint : kReplacement);
+        i += read;
     }
 }
 
