@@ -20,7 +20,8 @@ constexpr unsigned char kOnEdge = 128;
 Font::Font(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw GlError("font " + path + " cannot be read");
-    const std::vector<unsigned char> data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::vector<unsigned char> data{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
         throw GlError("font " + path + " is not a TrueType font");
@@ -48,9 +49,9 @@ Font::Font(const std::string& path) {
         stbtt_GetCodepointHMetrics(&info, codepoint, &advance, &bearing);
         glyph.advance = static_cast<float>(advance) * scale / kBakeSize;
         int width = 0, height = 0, xoff = 0, yoff = 0;
-        unsigned char* pixels = stbtt_GetCodepointSDF(&info, scale, codepoint, kFieldPadding, kOnEdge,
-                                                      static_cast<float>(kOnEdge) / kFieldPadding, &width,
-                                                      &height, &xoff, &yoff);
+        unsigned char* pixels =
+            stbtt_GetCodepointSDF(&info, scale, codepoint, kFieldPadding, kOnEdge,
+                                  static_cast<float>(kOnEdge) / kFieldPadding, &width, &height, &xoff, &yoff);
         if (!pixels) continue;  // a blank: advance only
         if (penX + width + kGap > kAtlasWidth) {
             penX = kGap;
@@ -63,7 +64,8 @@ Font::Font(const std::string& path) {
         glyph.x1 = static_cast<float>(xoff + width) / kBakeSize;
         glyph.y1 = static_cast<float>(-yoff) / kBakeSize;
         glyph.y0 = static_cast<float>(-yoff - height) / kBakeSize;
-        // Atlas row r holds bitmap row (r - y); bitmap rows run top down, so the glyph's top is at v of row y.
+        // Atlas row r holds bitmap row (r - y); bitmap rows run top down, so the glyph's top is at v of row
+        // y.
         glyph.u0 = static_cast<float>(penX);
         glyph.u1 = static_cast<float>(penX + width);
         glyph.v1 = static_cast<float>(penY);
@@ -76,8 +78,7 @@ Font::Font(const std::string& path) {
     _atlas.assign(static_cast<size_t>(_atlasWidth) * static_cast<size_t>(_atlasHeight), 0);
     for (const Baked& b : baked) {
         for (int row = 0; row < b.height; ++row)
-            std::copy_n(b.pixels + row * b.width, b.width,
-                        _atlas.begin() + (b.y + row) * _atlasWidth + b.x);
+            std::copy_n(b.pixels + row * b.width, b.width, _atlas.begin() + (b.y + row) * _atlasWidth + b.x);
         stbtt_FreeSDF(b.pixels, nullptr);
     }
     for (Glyph& glyph : _glyphs) {

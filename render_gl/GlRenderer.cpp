@@ -52,7 +52,8 @@ public:
     bool Overlaps(const engine::Bounds& box) const {
         for (const Vector4& plane : _planes) {
             const Vector3 normal{plane};
-            if (glm::dot(normal, box.center) + glm::dot(glm::abs(normal), box.extents) + plane.w < 0) return false;
+            if (glm::dot(normal, box.center) + glm::dot(glm::abs(normal), box.extents) + plane.w < 0)
+                return false;
         }
         return true;
     }
@@ -119,9 +120,10 @@ GlRenderer::GlRenderer(Options options) : _options(std::move(options)) {
     _meshProgram = std::make_unique<ShaderProgram>("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
     _skyProgram = std::make_unique<ShaderProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     const ShaderProgram& mesh = *_meshProgram;
-    _meshUniforms = {mesh.Uniform("uModel"),         mesh.Uniform("uViewProjection"), mesh.Uniform("uNormalMatrix"),
-                     mesh.Uniform("uColor"),         mesh.Uniform("uSunDirection"),   mesh.Uniform("uSunColor"),
-                     mesh.Uniform("uAmbientSky"),    mesh.Uniform("uAmbientEquator"), mesh.Uniform("uAmbientGround")};
+    _meshUniforms = {
+        mesh.Uniform("uModel"),      mesh.Uniform("uViewProjection"), mesh.Uniform("uNormalMatrix"),
+        mesh.Uniform("uColor"),      mesh.Uniform("uSunDirection"),   mesh.Uniform("uSunColor"),
+        mesh.Uniform("uAmbientSky"), mesh.Uniform("uAmbientEquator"), mesh.Uniform("uAmbientGround")};
     const ShaderProgram& sky = *_skyProgram;
     _skyUniforms = {sky.Uniform("uClipToWorld"), sky.Uniform("uTop"), sky.Uniform("uHorizon"),
                     sky.Uniform("uBottom")};
@@ -131,7 +133,8 @@ GlRenderer::GlRenderer(Options options) : _options(std::move(options)) {
     _layout = std::make_unique<TextLayout>();
     const uint8_t white[4] = {255, 255, 255, 255};
     _whiteTexture = MakeTexture(GL_RGBA8, 1, 1, GL_RGBA, white);
-    _fontTexture = MakeTexture(GL_R8, _font->AtlasWidth(), _font->AtlasHeight(), GL_RED, _font->Atlas().data());
+    _fontTexture =
+        MakeTexture(GL_R8, _font->AtlasWidth(), _font->AtlasHeight(), GL_RED, _font->Atlas().data());
     glGenVertexArrays(1, &_emptyVao);
     _ui = std::make_unique<UiDrawer>(
         UiDrawer::Resources{*_sprites, *_font, *_layout, *_targets, _whiteTexture, _fontTexture});
@@ -197,7 +200,8 @@ void GlRenderer::DrawCamera(Camera& camera) {
 void GlRenderer::Clear(Camera& camera, const Matrix4x4& viewProjection, engine::World& world) {
     glDepthMask(GL_TRUE);
     glClearDepth(1);
-    const std::shared_ptr<engine::SkyMaterial>& sky = world.System<engine::RenderSystem>().Settings().Skybox();
+    const std::shared_ptr<engine::SkyMaterial>& sky =
+        world.System<engine::RenderSystem>().Settings().Skybox();
     switch (camera.ClearFlags()) {
         case engine::CameraClearFlags::Skybox:
             if (sky) {
@@ -206,7 +210,8 @@ void GlRenderer::Clear(Camera& camera, const Matrix4x4& viewProjection, engine::
                 glDisable(GL_BLEND);
                 glDisable(GL_CULL_FACE);
                 _skyProgram->Use();
-                glUniformMatrix4fv(_skyUniforms.clipToWorld, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProjection)));
+                glUniformMatrix4fv(_skyUniforms.clipToWorld, 1, GL_FALSE,
+                                   glm::value_ptr(glm::inverse(viewProjection)));
                 SetColor(_skyUniforms.top, sky->topColor);
                 SetColor(_skyUniforms.horizon, sky->horizonColor);
                 SetColor(_skyUniforms.bottom, sky->bottomColor);
@@ -298,7 +303,8 @@ void GlRenderer::DrawSprites(Camera& camera, const Matrix4x4& viewProjection, en
     using Corner = SpriteBatch::Corner;
     for (const engine::TextMesh* text : system.TextMeshes()) {
         if (!camera.Sees(text->gameObject()) || text->Text().empty()) continue;
-        const float fontSize = text->FontSize() > 0 ? static_cast<float>(text->FontSize()) : kTextMeshDefaultFontSize;
+        const float fontSize =
+            text->FontSize() > 0 ? static_cast<float>(text->FontSize()) : kTextMeshDefaultFontSize;
         TextLayout::Options options;
         options.size = fontSize * text->CharacterSize() / kTextMeshPixelsPerUnit;
         options.align = ToAlign(text->GetAlignment());

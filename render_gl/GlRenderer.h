@@ -109,7 +109,8 @@ private:
     std::unique_ptr<UiDrawer> _ui;
     unsigned _whiteTexture = 0;
     unsigned _fontTexture = 0;
-    unsigned _emptyVao = 0;  // the sky draws from gl_VertexID alone, but core profile wants a vertex array bound
+    unsigned _emptyVao =
+        0;  // the sky draws from gl_VertexID alone, but core profile wants a vertex array bound
     int _screenWidth = 0, _screenHeight = 0;
     std::vector<Transparent> _transparent;
     FrameStats _stats;

@@ -120,21 +120,22 @@ bool GlWindow::PumpEvents(engine::World& world) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-                    _pointers.MouseButton(event.type == SDL_MOUSEBUTTONDOWN,
-                                          {static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
-                                          events);
+                    _pointers.MouseButton(
+                        event.type == SDL_MOUSEBUTTONDOWN,
+                        {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, events);
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which != SDL_TOUCH_MOUSEID)
-                    _pointers.MouseMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
-                                        events);
+                    _pointers.MouseMove(
+                        {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, events);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const PointerInput::FingerPhase phase = event.type == SDL_FINGERDOWN   ? PointerInput::FingerPhase::Down
-                                                        : event.type == SDL_FINGERUP ? PointerInput::FingerPhase::Up
-                                                                                     : PointerInput::FingerPhase::Move;
+                const PointerInput::FingerPhase phase =
+                    event.type == SDL_FINGERDOWN ? PointerInput::FingerPhase::Down
+                    : event.type == SDL_FINGERUP ? PointerInput::FingerPhase::Up
+                                                 : PointerInput::FingerPhase::Move;
                 _pointers.Finger(phase, event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}, events);
                 break;
             }
@@ -154,8 +155,8 @@ void GlWindow::SwapBuffers() {
     const auto now = std::chrono::steady_clock::now();
     // A swap that waited a good part of a frame was held for the display's refresh: vsync paces, and sleeping
     // as well would miss the next refresh. Otherwise (no vsync, a virtual display) deadlines step by whole
-    // frames so the rate holds on average, and a frame that ran long starts a new schedule rather than a burst
-    // of catch-up frames.
+    // frames so the rate holds on average, and a frame that ran long starts a new schedule rather than a
+    // burst of catch-up frames.
     if (_vsync && now - before > period / 4) {
         _nextFrame = now;
         return;

@@ -40,7 +40,8 @@ public:
     GlWindow& operator=(const GlWindow&) = delete;
 
     // Handles what the window received since the last call: pointer input goes to the world's EventSystem,
-    // a resize updates world.Screen() (the first call sets it). False once the user asked to close the window.
+    // a resize updates world.Screen() (the first call sets it). False once the user asked to close the
+    // window.
     bool PumpEvents(engine::World& world);
     // Shows the frame drawn since the last swap, then paces to the target frame rate.
     void SwapBuffers();

@@ -48,7 +48,8 @@ bool TryDisplay(EGLDisplay display, EglHandles& egl, std::string& error) {
         error = EglErrorText("eglBindAPI(OpenGL)");
         return false;
     }
-    const bool surfaceless = HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+    const bool surfaceless =
+        HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
                                        surfaceless ? 0 : EGL_PBUFFER_BIT,
                                        EGL_RENDERABLE_TYPE,
@@ -114,7 +115,8 @@ std::unique_ptr<OffscreenGl> OffscreenGl::Create(std::string& error) {
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay && HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         std::string why;
-        if (TryDisplay(getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr), *egl, why))
+        if (TryDisplay(getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr), *egl,
+                       why))
             return std::unique_ptr<OffscreenGl>(new OffscreenGl(std::move(egl)));
         Release(*egl);
         reasons += "surfaceless platform: " + why + "; ";

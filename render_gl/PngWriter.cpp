@@ -24,7 +24,8 @@ void PutChunk(std::vector<uint8_t>& out, const char (&type)[5], const std::vecto
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const uint8_t* rgbaBottomUp, std::string& error) {
+bool WritePng(const std::string& path, int width, int height, const uint8_t* rgbaBottomUp,
+              std::string& error) {
     if (width <= 0 || height <= 0 || !rgbaBottomUp) {
         error = "nothing to write: the picture is empty";
         return false;
@@ -40,7 +41,8 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK) {
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED) !=
+        Z_OK) {
         error = "compressing the picture failed";
         return false;
     }

@@ -37,7 +37,8 @@ int PointerInput::PointerFor(int64_t fingerId) const {
     return -1;
 }
 
-void PointerInput::Finger(FingerPhase phase, int64_t fingerId, Vector2 normalized, engine::EventSystem& events) {
+void PointerInput::Finger(FingerPhase phase, int64_t fingerId, Vector2 normalized,
+                          engine::EventSystem& events) {
     const Vector2 screen{normalized.x * _pixelSize.x, (1.f - normalized.y) * _pixelSize.y};
     const int held = PointerFor(fingerId);
     switch (phase) {

@@ -11,10 +11,10 @@ class EventSystem;
 
 namespace tidepool::render_gl {
 
-// Turns a window's mouse and touch events into the engine's pointer events, in screen pixels with the origin at
-// the bottom left. The left mouse button is pointer 0, the finger of a phone's first touch; each finger gets the
-// smallest pointer id not held by another finger (nor by the mouse while its button is down), as touch ids on
-// a phone count from 0. Kept free of SDL types so that tests can drive it.
+// Turns a window's mouse and touch events into the engine's pointer events, in screen pixels with the origin
+// at the bottom left. The left mouse button is pointer 0, the finger of a phone's first touch; each finger
+// gets the smallest pointer id not held by another finger (nor by the mouse while its button is down), as
+// touch ids on a phone count from 0. Kept free of SDL types so that tests can drive it.
 class PointerInput {
 public:
     enum class FingerPhase { Down, Move, Up };

@@ -23,8 +23,8 @@ RenderTargets::Target RenderTargets::Make(int width, int height, int depthBits, 
     if (depthOnly) {
         glGenTextures(1, &target.depth);
         glBindTexture(GL_TEXTURE_2D, target.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, target.width, target.height, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, target.width, target.height, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.depth, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
@@ -32,10 +32,12 @@ RenderTargets::Target RenderTargets::Make(int width, int height, int depthBits, 
     } else {
         glGenTextures(1, &target.color);
         glBindTexture(GL_TEXTURE_2D, target.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width, target.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width, target.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
         if (depthBits > 0) {
-            // One depth format for every request: 24 bits is what any driver has, and more than 16 never hurts.
+            // One depth format for every request: 24 bits is what any driver has, and more than 16 never
+            // hurts.
             glGenRenderbuffers(1, &target.depth);
             glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width, target.height);
@@ -117,7 +119,8 @@ const RenderTargets::Target& RenderTargets::For(engine::RenderTexture& texture) 
 }
 
 const RenderTargets::Target& RenderTargets::Screen(int width, int height) {
-    if (_screen.framebuffer == 0 || _screen.width != std::max(width, 1) || _screen.height != std::max(height, 1)) {
+    if (_screen.framebuffer == 0 || _screen.width != std::max(width, 1) ||
+        _screen.height != std::max(height, 1)) {
         Free(_screen);
         _screen = Make(width, height, 24, false);
     }
@@ -126,7 +129,8 @@ const RenderTargets::Target& RenderTargets::Screen(int width, int height) {
 
 void RenderTargets::Sweep() {
     std::erase_if(_entries, [](Entry& entry) {
-        // An entry whose texture died may share its address with a new texture; the dead Ref tells them apart.
+        // An entry whose texture died may share its address with a new texture; the dead Ref tells them
+        // apart.
         const engine::RenderTexture* alive = entry.texture.get();
         if (alive && alive->IsCreated()) return false;
         Free(entry.target);

@@ -53,10 +53,10 @@ SpriteBatch::~SpriteBatch() {
     glDeleteVertexArrays(1, &_vao);
 }
 
-void SpriteBatch::Add(GLuint texture, Kind kind, const Corner (&corners)[4], engine::Color color, RadialFill radial) {
+void SpriteBatch::Add(GLuint texture, Kind kind, const Corner (&corners)[4], engine::Color color,
+                      RadialFill radial) {
     const size_t quad = _vertices.size() / 4;
-    if (_runs.empty() || _runs.back().texture != texture)
-        _runs.push_back({texture, quad, 0});
+    if (_runs.empty() || _runs.back().texture != texture) _runs.push_back({texture, quad, 0});
     ++_runs.back().quads;
     const engine::Vector4 params{static_cast<float>(kind), radial.amount, static_cast<float>(radial.origin),
                                  radial.clockwise ? 1.f : 0.f};

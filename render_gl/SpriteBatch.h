@@ -16,9 +16,9 @@ struct RadialFill {
     bool clockwise = true;
 };
 
-// Collects textured, tinted quads (UI graphics, glyphs, particles) and draws them in the order given, one draw
-// call per run of quads sharing a texture. The vertex and index buffers only grow, so a steady frame allocates
-// nothing.
+// Collects textured, tinted quads (UI graphics, glyphs, particles) and draws them in the order given, one
+// draw call per run of quads sharing a texture. The vertex and index buffers only grow, so a steady frame
+// allocates nothing.
 class SpriteBatch {
 public:
     enum class Kind { Texture = 0, Glyph = 1, Particle = 2 };
@@ -35,7 +35,8 @@ public:
     SpriteBatch& operator=(const SpriteBatch&) = delete;
 
     // Corners in order bottom left, top left, top right, bottom right (any winding draws: no culling).
-    void Add(GLuint texture, Kind kind, const Corner (&corners)[4], engine::Color color, RadialFill radial = {});
+    void Add(GLuint texture, Kind kind, const Corner (&corners)[4], engine::Color color,
+             RadialFill radial = {});
     bool Empty() const { return _vertices.empty(); }
     // Draws everything added since the last flush with this view and clears the batch. Blending must be set
     // up by the caller.

@@ -17,10 +17,15 @@ void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
     out.clear();
     for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        const size_t length = byte < 0x80           ? 1
+                              : (byte >> 5) == 0x6  ? 2
+                              : (byte >> 4) == 0xE  ? 3
+                              : (byte >> 3) == 0x1E ? 4
+                                                    : 0;
         char32_t codepoint = length == 1 ? byte : byte & (0x7F >> length);
         size_t read = 1;
-        while (read < length && i + read < text.size() && IsContinuation(static_cast<unsigned char>(text[i + read]))) {
+        while (read < length && i + read < text.size() &&
+               IsContinuation(static_cast<unsigned char>(text[i + read]))) {
             codepoint = (codepoint << 6) | (static_cast<unsigned char>(text[i + read]) & 0x3F);
             ++read;
         }
@@ -73,8 +78,8 @@ void TextLayout::Layout(const Font& font, std::string_view utf8, const Options& 
     _blockWidth = 0;
     for (const Line& line : _lines) _blockWidth = std::max(_blockWidth, line.width);
     const float lineHeight = font.LineHeight() * options.size * options.lineSpacing;
-    _blockHeight = lineHeight * static_cast<float>(_lines.size() - 1) +
-                   (font.Ascent() - font.Descent()) * options.size;
+    _blockHeight =
+        lineHeight * static_cast<float>(_lines.size() - 1) + (font.Ascent() - font.Descent()) * options.size;
     const float alignWidth = options.wrapWidth > 0 ? options.wrapWidth : _blockWidth;
     float baseline = -font.Ascent() * options.size;
     for (const Line& line : _lines) {

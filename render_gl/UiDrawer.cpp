@@ -43,7 +43,8 @@ Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-// Local rect coordinates to screen pixels through the object's transform, as RectTransform::WorldCorners does.
+// Local rect coordinates to screen pixels through the object's transform, as RectTransform::WorldCorners
+// does.
 class Placement {
 public:
     Placement(const engine::Matrix4x4& matrix, Rect full) : _m(matrix), _full(full) {}
@@ -68,7 +69,9 @@ private:
 };
 
 TextLayout::Align ColumnAlign(int column) {
-    return column == 0 ? TextLayout::Align::Left : column == 1 ? TextLayout::Align::Center : TextLayout::Align::Right;
+    return column == 0   ? TextLayout::Align::Left
+           : column == 1 ? TextLayout::Align::Center
+                         : TextLayout::Align::Right;
 }
 
 }  // namespace
@@ -77,9 +80,11 @@ void UiDrawer::Draw(engine::World& world, int screenWidth, int screenHeight) {
     const engine::RenderSystem* system = world.FindSystem<engine::RenderSystem>();
     if (!system || system->Canvases().empty()) return;
     _sorted.assign(system->Canvases().begin(), system->Canvases().end());
-    std::stable_sort(_sorted.begin(), _sorted.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
-        return a->SortingOrder() < b->SortingOrder();
-    });
+    // A stable insertion sort: a handful of canvases, mostly in order already, and unlike std::stable_sort it
+    // needs no scratch buffer every frame.
+    for (size_t i = 1; i < _sorted.size(); ++i)
+        for (size_t j = i; j > 0 && _sorted[j - 1]->SortingOrder() > _sorted[j]->SortingOrder(); --j)
+            std::swap(_sorted[j - 1], _sorted[j]);
     for (const engine::Canvas* canvas : _sorted) DrawCanvas(*canvas);
     // Screen pixels (origin bottom left, as OpenGL's window coordinates) to clip space; depth plays no part.
     engine::Matrix4x4 screenToClip{0.f};
@@ -140,9 +145,11 @@ void UiDrawer::DrawCanvas(const engine::Canvas& canvas) {
             options.wrapWidth = std::max(full.width, 1e-3f);
             options.align = ColumnAlign(anchor % 3);
             _r.layout.Layout(_r.font, text.GetText(), options);
-            // Rows of the anchor grid: the block's top at the rect's top, centred, or its bottom at the bottom.
+            // Rows of the anchor grid: the block's top at the rect's top, centred, or its bottom at the
+            // bottom.
             const int row = anchor / 3;
-            const float top = full.y + full.height - (full.height - _r.layout.BlockHeight()) * 0.5f * static_cast<float>(row);
+            const float top = full.y + full.height -
+                              (full.height - _r.layout.BlockHeight()) * 0.5f * static_cast<float>(row);
             for (const TextLayout::Quad& q : _r.layout.Quads()) {
                 corners[0] = place.At(full.x + q.x0, top + q.y0, {q.u0, q.v0});
                 corners[1] = place.At(full.x + q.x0, top + q.y1, {q.u0, q.v1});

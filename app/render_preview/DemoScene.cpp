@@ -67,8 +67,8 @@ MeshRenderer& Primitive(World& world, const char* name, PrimitiveMesh mesh, Vect
 }
 
 // A UI object stretched or placed inside its parent by anchors, in canvas units of the reference resolution.
-RectTransform& Place(GameObject& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
-                    Vector2 size) {
+RectTransform& Place(GameObject& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax,
+                     Vector2 position, Vector2 size) {
     GameObject& go = parent.scene().CreateGameObject(name, &parent.transform());
     RectTransform& rect = RectTransform::Of(go);
     rect.SetAnchors(anchorMin, anchorMax);
@@ -110,11 +110,14 @@ void BuildWorld(World& world) {
 
     Primitive(world, "Sand", PrimitiveMesh::Plane, {0, 0, 4}, {0.78f, 0.68f, 0.48f, 1}, {2, 1, 2});
     Primitive(world, "Sea", PrimitiveMesh::Plane, {0, 0.01f, 20}, {0.10f, 0.45f, 0.70f, 1}, {4, 1, 1});
-    Primitive(world, "Crate", PrimitiveMesh::Cube, {-2.2f, 0.75f, 1}, {0.85f, 0.35f, 0.20f, 1}, {1.5f, 1.5f, 1.5f})
+    Primitive(world, "Crate", PrimitiveMesh::Cube, {-2.2f, 0.75f, 1}, {0.85f, 0.35f, 0.20f, 1},
+              {1.5f, 1.5f, 1.5f})
         .gameObject()
         .AddComponent<Spinner>();
-    Primitive(world, "Ball", PrimitiveMesh::Sphere, {0.3f, 0.6f, -1.5f}, {0.95f, 0.95f, 0.95f, 1}, {1.2f, 1.2f, 1.2f});
-    Primitive(world, "Post", PrimitiveMesh::Cylinder, {2.4f, 1.f, 2}, {0.30f, 0.70f, 0.35f, 1}, {0.6f, 1, 0.6f});
+    Primitive(world, "Ball", PrimitiveMesh::Sphere, {0.3f, 0.6f, -1.5f}, {0.95f, 0.95f, 0.95f, 1},
+              {1.2f, 1.2f, 1.2f});
+    Primitive(world, "Post", PrimitiveMesh::Cylinder, {2.4f, 1.f, 2}, {0.30f, 0.70f, 0.35f, 1},
+              {0.6f, 1, 0.6f});
     Primitive(world, "Buoy", PrimitiveMesh::Capsule, {0.6f, 1.f, 4.5f}, {0.95f, 0.80f, 0.10f, 1});
     Primitive(world, "Glass", PrimitiveMesh::Cube, {-0.9f, 0.5f, -3.f}, {0.4f, 0.8f, 1.f, 0.45f});
     Primitive(world, "Sign", PrimitiveMesh::Quad, {2.2f, 2.6f, 0.5f}, {0.9f, 0.2f, 0.5f, 1}, {1.6f, 0.9f, 1});
@@ -152,7 +155,8 @@ void BuildWorld(World& world) {
     topCamera.SetClearFlags(CameraClearFlags::SolidColor);
     topCamera.SetBackgroundColor({0.08f, 0.12f, 0.2f, 1});
     topCamera.SetTargetTexture(std::make_shared<RenderTexture>(256, 256));
-    Primitive(world, "Marker", PrimitiveMesh::Sphere, {0.3f, 1.5f, -1.5f}, {1, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f})
+    Primitive(world, "Marker", PrimitiveMesh::Sphere, {0.3f, 1.5f, -1.5f}, {1, 0.1f, 0.1f, 1},
+              {1.5f, 0.2f, 1.5f})
         .gameObject()
         .SetLayer(kTopViewLayer);
 }
@@ -173,7 +177,8 @@ void BuildUi(World& world) {
     panel.gameObject().AddComponent<Image>().SetColor({1, 1, 1, 0.85f});
     panel.gameObject().AddComponent<CanvasGroup>().SetAlpha(0.95f);
 
-    RectTransform& preview = Place(panel.gameObject(), "Top View", {0, 0.5f}, {0, 0.5f}, {270, 0}, {460, 460});
+    RectTransform& preview =
+        Place(panel.gameObject(), "Top View", {0, 0.5f}, {0, 0.5f}, {270, 0}, {460, 460});
     const Camera* topCamera = world.Find("Top View Camera")->GetComponent<Camera>();
     preview.gameObject().AddComponent<RawImage>().SetTexture(topCamera->TargetTexture().get());
 
@@ -182,9 +187,8 @@ void BuildUi(World& world) {
     Button& tap = button.gameObject().AddComponent<Button>();
     Text& tapLabel = Label(button.gameObject(), "Tap me", 48, {1, 1, 1, 1});
     TapCounter& counter = button.gameObject().AddComponent<TapCounter>();
-    counter.subscription = tap.onClick.Subscribe([&counter, &tapLabel] {
-        tapLabel.SetText("Taps: " + std::to_string(++counter.taps));
-    });
+    counter.subscription = tap.onClick.Subscribe(
+        [&counter, &tapLabel] { tapLabel.SetText("Taps: " + std::to_string(++counter.taps)); });
 
     RectTransform& bar = Place(panel.gameObject(), "Bar", {1, 0.5f}, {1, 0.5f}, {-250, -20}, {380, 40});
     bar.gameObject().AddComponent<Image>().SetColor({0.2f, 0.2f, 0.2f, 1});

@@ -1,9 +1,9 @@
 // render_preview [--headless] [--screenshot FILE.png] [--frames N]
 //
-// Draws the demo scene through the OpenGL renderer. In a window (the default, when there is a display) it runs
-// on the real clock at 60 frames a second until closed, the mouse working the button; --headless (or no
-// display) draws offscreen on the virtual clock. --screenshot writes the screen after N frames (default 60) and
-// exits; headless runs print what a frame cost.
+// Draws the demo scene through the OpenGL renderer. In a window (the default, when there is a display) it
+// runs on the real clock at 60 frames a second until closed, the mouse working the button; --headless (or no
+// display) draws offscreen on the virtual clock. --screenshot writes the screen after N frames (default 60)
+// and exits; headless runs print what a frame cost.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -66,8 +66,9 @@ render_gl::GlRenderer& Install(engine::World& world, render_gl::GlRenderer::Scre
 
 int RunWindow(render_gl::GlWindow& window, const Arguments& args) {
     // A screenshot run stays on the virtual clock so the picture is the same every time.
-    engine::World world(args.screenshot.empty() ? std::unique_ptr<engine::Clock>(std::make_unique<engine::RealClock>())
-                                                : std::make_unique<engine::VirtualClock>());
+    engine::World world(args.screenshot.empty()
+                            ? std::unique_ptr<engine::Clock>(std::make_unique<engine::RealClock>())
+                            : std::make_unique<engine::VirtualClock>());
     window.PumpEvents(world);
     render_gl::GlRenderer& renderer = Install(world, render_gl::GlRenderer::ScreenTarget::Window);
     app::BuildDemoScene(world);
@@ -75,7 +76,8 @@ int RunWindow(render_gl::GlWindow& window, const Arguments& args) {
                 window.RendererName().c_str(), window.HasVsync() ? ", vsync" : "");
     for (int frame = 1; window.PumpEvents(world); ++frame) {
         world.Frame();
-        if (!args.screenshot.empty() && frame == args.frames) return Screenshot(renderer, args.screenshot) ? 0 : 1;
+        if (!args.screenshot.empty() && frame == args.frames)
+            return Screenshot(renderer, args.screenshot) ? 0 : 1;
         window.SwapBuffers();
     }
     return 0;
@@ -98,7 +100,8 @@ int RunHeadless(const Arguments& args) {
         const auto start = std::chrono::steady_clock::now();
         world.Frame();
         renderer.Finish();
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     // The first frame pays for shader compilation and buffer growth; the rest are the steady state.
     std::vector<double> steady(milliseconds.begin() + (milliseconds.size() > 1 ? 1 : 0), milliseconds.end());
@@ -107,12 +110,13 @@ int RunHeadless(const Arguments& args) {
     for (const double ms : steady) sum += ms;
     const engine::ScreenInfo& screen = world.Screen();
     const render_gl::GlRenderer::FrameStats& stats = renderer.LastFrameStats();
-    std::printf("render_preview: %d frames at %d x %d on %s: first %.2f ms, then mean %.2f ms, median %.2f ms, "
-                "max %.2f ms per frame; %d cameras, %d meshes drawn, %d culled, %d draw calls\n",
-                args.frames, screen.width, screen.height, context->RendererName().c_str(), milliseconds.front(),
-                steady.empty() ? 0 : sum / static_cast<double>(steady.size()),
-                steady.empty() ? 0 : steady[steady.size() / 2], steady.empty() ? 0 : steady.back(), stats.cameras,
-                stats.meshesDrawn, stats.meshesCulled, stats.drawCalls);
+    std::printf(
+        "render_preview: %d frames at %d x %d on %s: first %.2f ms, then mean %.2f ms, median %.2f ms, "
+        "max %.2f ms per frame; %d cameras, %d meshes drawn, %d culled, %d draw calls\n",
+        args.frames, screen.width, screen.height, context->RendererName().c_str(), milliseconds.front(),
+        steady.empty() ? 0 : sum / static_cast<double>(steady.size()),
+        steady.empty() ? 0 : steady[steady.size() / 2], steady.empty() ? 0 : steady.back(), stats.cameras,
+        stats.meshesDrawn, stats.meshesCulled, stats.drawCalls);
     if (!args.screenshot.empty()) return Screenshot(renderer, args.screenshot) ? 0 : 1;
     return 0;
 }

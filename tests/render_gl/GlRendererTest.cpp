@@ -13,6 +13,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/render_gl/AllocationCounter.h"
 #include "tests/render_gl/GlTestSupport.h"
 
 namespace tidepool::render_gl::testing {
@@ -49,7 +50,8 @@ protected:
     }
     // The engine's lighting of a white-lit surface: albedo times (ambient + sun colour times the cosine).
     static Rgb Lit(Color albedo, float ambient, const Light& sun, Vector3 normal) {
-        const float diffuse = std::max(glm::dot(normal, -glm::normalize(sun.Direction())), 0.f) * sun.Intensity();
+        const float diffuse =
+            std::max(glm::dot(normal, -glm::normalize(sun.Direction())), 0.f) * sun.Intensity();
         const float light = ambient + diffuse;
         return ToRgb({albedo.r * light, albedo.g * light, albedo.b * light, 1});
     }
@@ -115,9 +117,11 @@ TEST_F(GlRendererTest, ScreenshotShowsWorldUiAndRenderTexture) {
     for (const float y : {950.f, 600.f}) {
         const Ray ray = main.ScreenPointToRay(Vector2{270.f, y});
         const float t = std::pow(std::abs(ray.direction.y), 0.6f);
-        const glm::vec3 expected = glm::mix(glm::vec3(sky->horizonColor.r, sky->horizonColor.g, sky->horizonColor.b),
-                                            glm::vec3(sky->topColor.r, sky->topColor.g, sky->topColor.b), t);
-        EXPECT_TRUE(Near(ToRgb({expected.x, expected.y, expected.z, 1}), picture.At(270, static_cast<int>(y)), 3))
+        const glm::vec3 expected =
+            glm::mix(glm::vec3(sky->horizonColor.r, sky->horizonColor.g, sky->horizonColor.b),
+                     glm::vec3(sky->topColor.r, sky->topColor.g, sky->topColor.b), t);
+        EXPECT_TRUE(
+            Near(ToRgb({expected.x, expected.y, expected.z, 1}), picture.At(270, static_cast<int>(y)), 3))
             << "at y " << y;
     }
 
@@ -126,7 +130,8 @@ TEST_F(GlRendererTest, ScreenshotShowsWorldUiAndRenderTexture) {
     EXPECT_TRUE(Near(ToRgb(orange), picture.At(Vector2{panelRect.x + 4, panelRect.y + 4}), 2));
     int white = 0;
     for (int y = static_cast<int>(panelRect.y); y < static_cast<int>(panelRect.y + panelRect.height); ++y)
-        for (int x = static_cast<int>(panelRect.x); x < static_cast<int>(panelRect.x + panelRect.width); ++x) {
+        for (int x = static_cast<int>(panelRect.x); x < static_cast<int>(panelRect.x + panelRect.width);
+             ++x) {
             const Rgb c = picture.At(x, y);
             white += c.r > 240 && c.g > 240 && c.b > 240;
         }
@@ -138,7 +143,8 @@ TEST_F(GlRendererTest, ScreenshotShowsWorldUiAndRenderTexture) {
     // upper half where the orthographic projection puts it.
     const Rect shownRect = RectTransform::Of(shown).ScreenRect();
     const auto inShown = [&](Vector3 viewport) {
-        return Vector2{shownRect.x + viewport.x * shownRect.width, shownRect.y + viewport.y * shownRect.height};
+        return Vector2{shownRect.x + viewport.x * shownRect.width,
+                       shownRect.y + viewport.y * shownRect.height};
     };
     EXPECT_TRUE(Near({255, 255, 0}, picture.At(inShown({0.1f, 0.1f, 0})), 3));
     EXPECT_TRUE(Near({255, 255, 0}, picture.At(inShown({0.5f, 0.3f, 0})), 3));
@@ -151,7 +157,8 @@ TEST_F(GlRendererTest, ScreenshotShowsWorldUiAndRenderTexture) {
     ASSERT_TRUE(renderer->ReadPixels(*texture));
     ASSERT_EQ(128u * 128u * 4u, texture->Pixels().size());
     const auto texel = [&](Vector3 viewport) {
-        const size_t i = (static_cast<size_t>(viewport.y * 128) * 128 + static_cast<size_t>(viewport.x * 128)) * 4;
+        const size_t i =
+            (static_cast<size_t>(viewport.y * 128) * 128 + static_cast<size_t>(viewport.x * 128)) * 4;
         return Rgb{texture->Pixels()[i], texture->Pixels()[i + 1], texture->Pixels()[i + 2]};
     };
     EXPECT_TRUE(Near({255, 255, 0}, texel({0.5f, 0.3f, 0}), 1));
@@ -229,11 +236,11 @@ TEST_F(GlRendererTest, CamerasDrawIntoTheirRectsByDepth) {
     ASSERT_EQ(400, picture.Width());
     ASSERT_EQ(600, picture.Height());
     // The back camera's cube spans x 142..258, y 242..358 of the screen.
-    EXPECT_TRUE(Near({0, 0, 255}, picture.At(10, 590), 0));    // top left: the back camera's background
-    EXPECT_TRUE(Near({0, 255, 0}, picture.At(150, 350), 0));   // and its cube
-    EXPECT_TRUE(Near({255, 0, 0}, picture.At(390, 590), 0));   // top right: the inset, drawn later
-    EXPECT_TRUE(Near({255, 0, 0}, picture.At(250, 350), 0));   // over the back camera's cube
-    EXPECT_TRUE(Near({0, 0, 255}, picture.At(10, 10), 0));     // bottom left: the overlay kept the colour
+    EXPECT_TRUE(Near({0, 0, 255}, picture.At(10, 590), 0));   // top left: the back camera's background
+    EXPECT_TRUE(Near({0, 255, 0}, picture.At(150, 350), 0));  // and its cube
+    EXPECT_TRUE(Near({255, 0, 0}, picture.At(390, 590), 0));  // top right: the inset, drawn later
+    EXPECT_TRUE(Near({255, 0, 0}, picture.At(250, 350), 0));  // over the back camera's cube
+    EXPECT_TRUE(Near({0, 0, 255}, picture.At(10, 10), 0));    // bottom left: the overlay kept the colour
     EXPECT_TRUE(Near({0, 0, 255}, picture.At(60, 150), 0));
     EXPECT_TRUE(Near({0, 255, 0}, picture.At(Vector2(overlay.WorldToScreenPoint({0, 0, -0.5f}))), 0));
     EXPECT_EQ((Vector3{100, 150, 4.5f}), overlay.WorldToScreenPoint({0, 0, -0.5f}));
@@ -356,6 +363,35 @@ TEST_F(GlRendererTest, TextMeshesAndParticlesDraw) {
         }
     EXPECT_GT(yellowRight, 100);
     EXPECT_EQ(0, yellowLeft);
+}
+
+// Once its buffers have grown, drawing a frame of every kind of thing allocates nothing.
+TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
+    world.System<RenderSystem>().Settings().SetSkybox(std::make_shared<SkyMaterial>());
+    MakeSun({40, 30, 0}, 1);
+    MakeCamera("Main", {0, 1, -10});
+    Camera& second = MakeCamera("Second", {0, 5, 0}, {90, 0, 0});
+    auto texture = std::make_shared<RenderTexture>(64, 64);
+    second.SetTargetTexture(texture);
+    MakeMesh(PrimitiveMesh::Capsule, {0, 0, 0}, {1, 0, 0, 1});
+    MakeMesh(PrimitiveMesh::Cube, {1, 0, -1}, {0, 0, 1, 0.5f});
+    MakeMesh(PrimitiveMesh::Cube, {-1, 0, -2}, {0, 1, 0, 0.5f});
+    world.MainScene().CreateGameObject("text").AddComponent<TextMesh>().SetText("3D text");
+    world.MainScene().CreateGameObject("particles").AddComponent<ParticleSystem>();
+    Canvas& canvas = MakeCanvas(world);
+    MakeCanvas(world, "Second canvas", -1);
+    GameObject& panel = MakeImage(canvas.gameObject(), "panel", {0, 0, 300, 200});
+    panel.AddComponent<Button>();
+    panel.AddComponent<CanvasGroup>().SetAlpha(0.8f);
+    MakeRect(panel, "label", {0, 0, 300, 200}).AddComponent<Text>().SetText("A label that wraps over lines");
+    MakeRect(canvas.gameObject(), "raw", {300, 0, 200, 200})
+        .AddComponent<RawImage>()
+        .SetTexture(texture.get());
+    world.RunFrames(30);
+    const std::size_t before = AllocationCount();
+    for (int i = 0; i < 30; ++i) renderer->RenderFrame(world);
+    EXPECT_EQ(before, AllocationCount());
+    EXPECT_GT(renderer->LastFrameStats().meshesDrawn, 3);
 }
 
 }  // namespace

@@ -57,18 +57,20 @@ inline ::testing::AssertionResult Near(Rgb expected, Rgb actual, int tolerance) 
     if (std::abs(expected.r - actual.r) <= tolerance && std::abs(expected.g - actual.g) <= tolerance &&
         std::abs(expected.b - actual.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected (" << expected.r << ", " << expected.g << ", " << expected.b
-                                         << ") +-" << tolerance << ", got (" << actual.r << ", " << actual.g << ", "
-                                         << actual.b << ")";
+    return ::testing::AssertionFailure()
+           << "expected (" << expected.r << ", " << expected.g << ", " << expected.b << ") +-" << tolerance
+           << ", got (" << actual.r << ", " << actual.g << ", " << actual.b << ")";
 }
 
 // Mostly one channel, whatever the lighting made of its brightness.
 inline ::testing::AssertionResult Dominant(char channel, Rgb c) {
     const int main = channel == 'r' ? c.r : channel == 'g' ? c.g : c.b;
-    const int other = channel == 'r' ? std::max(c.g, c.b) : channel == 'g' ? std::max(c.r, c.b) : std::max(c.r, c.g);
+    const int other = channel == 'r'   ? std::max(c.g, c.b)
+                      : channel == 'g' ? std::max(c.r, c.b)
+                                       : std::max(c.r, c.g);
     if (main >= 60 && main > 2 * other) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected mostly " << channel << ", got (" << c.r << ", " << c.g << ", "
-                                         << c.b << ")";
+    return ::testing::AssertionFailure()
+           << "expected mostly " << channel << ", got (" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
 // A world drawn by a GlRenderer into an offscreen screen, on the virtual clock.
@@ -87,7 +89,8 @@ protected:
     Picture Shoot(int frames = 3) {
         world.RunFrames(frames);
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        const std::string path = (std::filesystem::temp_directory_path() / ("tidepool_gl_" + name + ".png")).string();
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("tidepool_gl_" + name + ".png")).string();
         std::string error;
         EXPECT_TRUE(renderer->SaveScreenshotPng(path, error)) << error;
         Picture picture(path);

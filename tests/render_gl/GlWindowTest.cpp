@@ -60,7 +60,9 @@ TEST_F(GlWindowTest, DrawsFollowsResizesAndFeedsThePointer) {
     renderer.ReadScreen(rgba, width, height);
     ASSERT_EQ(270, width);
     ASSERT_EQ(480, height);
-    const auto pixel = [&](int x, int y) { return &rgba[(static_cast<size_t>(y) * 270 + static_cast<size_t>(x)) * 4]; };
+    const auto pixel = [&](int x, int y) {
+        return &rgba[(static_cast<size_t>(y) * 270 + static_cast<size_t>(x)) * 4];
+    };
     EXPECT_EQ(255, pixel(135, 100)[2]);
     EXPECT_EQ(0, pixel(135, 400)[2]) << "the top half was cleared black";
     window->SwapBuffers();

@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Primitives, PrimitiveGeometryTest,
                                            MeshCase{PrimitiveMesh::Capsule, "capsule", true, {}},
                                            MeshCase{PrimitiveMesh::Plane, "plane", false, {0, 1, 0}},
                                            MeshCase{PrimitiveMesh::Quad, "quad", false, {0, 0, -1}}),
-                         [](const ::testing::TestParamInfo<MeshCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<MeshCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace tidepool::render_gl

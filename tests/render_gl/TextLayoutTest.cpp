@@ -39,7 +39,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndAlignsEachLine) {
     options.align = TextLayout::Align::Right;
     layout.Layout(font, "aaa aaa aaa", options);
     ASSERT_EQ(2, layout.LineCount());
-    EXPECT_FLOAT_EQ(font.LineHeight() * kSize + (font.Ascent() - font.Descent()) * kSize, layout.BlockHeight());
+    EXPECT_FLOAT_EQ(font.LineHeight() * kSize + (font.Ascent() - font.Descent()) * kSize,
+                    layout.BlockHeight());
     // The second line ("aaa") is pushed right inside the wrap width.
     const TextLayout::Quad& lastLineFirst = layout.Quads()[6];
     EXPECT_NEAR(options.wrapWidth - word + font.Find('a').x0 * kSize, lastLineFirst.x0, 1e-3f);
