@@ -58,3 +58,6 @@ private:
 };
 
 }  // namespace tidepool::engine
+
+// GetComponent's definition needs the complete GameObject; Transform.h brings it in after Transform.
+#include "engine/core/Transform.h"

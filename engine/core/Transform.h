@@ -88,3 +88,5 @@ private:
 };
 
 }  // namespace tidepool::engine
+
+#include "engine/core/GameObject.h"

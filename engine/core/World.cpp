@@ -11,6 +11,7 @@ World::World(std::unique_ptr<Clock> clock, uint32_t seed) : _clock(std::move(clo
 World::~World() {
     // Objects first (their OnDestroy may still talk to systems), then the systems, newest first.
     while (!_scenes.empty()) _scenes.pop_back();
+    JoinNewSystems();
     while (!_systems.empty()) _systems.pop_back();
 }
 
@@ -27,15 +28,22 @@ void World::UnloadScene(Scene& scene) {
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
     _systemIndex[type] = system.get();
-    _systems.push_back(std::move(system));
+    _newSystems.push_back(std::move(system));
+    if (_walkingSystems == 0) JoinNewSystems();
+}
+
+void World::JoinNewSystems() {
+    for (auto& system : _newSystems) _systems.push_back(std::move(system));
+    _newSystems.clear();
     std::stable_sort(_systems.begin(), _systems.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
 
 template <class F>
 void World::ForEachSystem(F&& call) {
-    // A system may make another system on first use; index, do not iterate.
+    ++_walkingSystems;
     for (size_t i = 0; i < _systems.size(); ++i) call(*_systems[i]);
+    if (--_walkingSystems == 0 && !_newSystems.empty()) JoinNewSystems();
 }
 
 GameObject* World::Instantiate(const std::string& prefab, Transform* parent, bool worldPositionStays) {

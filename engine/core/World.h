@@ -21,6 +21,7 @@ namespace tidepool::engine {
 struct ScreenInfo {
     int width = 540;
     int height = 960;
+    float dpi = 160.f;  // the window reports the real value where it knows it
 };
 
 // The running engine: clock and time, scenes, the behaviours' frame callbacks, routines and the systems
@@ -91,6 +92,7 @@ public:
 
 private:
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    void JoinNewSystems();
     template <class F>
     void ForEachSystem(F&& call);
 
@@ -104,6 +106,9 @@ private:
     RoutineScheduler _routines{_time};
     BehaviourRegistry _behaviours;
     std::vector<std::unique_ptr<WorldSystem>> _systems;
+    // Systems made while a phase walks the list join it after that phase, so no hook is skipped or repeated.
+    std::vector<std::unique_ptr<WorldSystem>> _newSystems;
+    int _walkingSystems = 0;
     std::unordered_map<std::type_index, WorldSystem*> _systemIndex;
     std::vector<std::unique_ptr<Scene>> _scenes;
     std::vector<Scene*> _scenesToUnload;

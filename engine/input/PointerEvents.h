@@ -30,7 +30,11 @@ struct PointerEventData {
     RaycastResult pointerPressRaycast;
     Ref<GameObject> pointerPress;  // the object that received the down
     Ref<GameObject> pointerDrag;   // the object that receives drags
+    Ref<GameObject> pointerEnter;  // the object the pointer is over, as enter and exit see it
     bool dragging = false;
+    // A drag handler may clear this when the drag could start (sliders follow the finger from the first
+    // move).
+    bool useDragThreshold = true;
     bool eligibleForClick = false;
     int clickCount = 0;
     float clickTime = 0;
@@ -78,6 +82,25 @@ class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
+};
+// Sent on the down to the object that would receive the drag, before any movement.
+class IInitializePotentialDragHandler {
+public:
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+};
+// Enter and exit go to every object between the one the pointer left and the one it reached (their nearest
+// common ancestor excluded). A pointer exists only while it is pressed, so a press enters and a release
+// exits.
+class IPointerEnterHandler {
+public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& eventData) = 0;
+};
+class IPointerExitHandler {
+public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& eventData) = 0;
 };
 
 }  // namespace tidepool::engine

@@ -225,3 +225,36 @@ TEST(Lifecycle, PrefabBuilderMakesFreshTreesUnderParent) {
 
 }  // namespace
 }  // namespace tidepool::engine
+
+namespace tidepool::engine {
+namespace {
+
+// A system made during another system's phase hook joins the list after that phase.
+struct CountingSystem final : WorldSystem {
+    using WorldSystem::WorldSystem;
+    int Order() const override { return -5; }
+    void AfterUpdate() override { ++afterUpdates; }
+    int afterUpdates = 0;
+};
+struct SpawningSystem final : WorldSystem {
+    using WorldSystem::WorldSystem;
+    void AfterUpdate() override {
+        ++afterUpdates;
+        world().System<CountingSystem>();
+    }
+    int afterUpdates = 0;
+};
+
+TEST(WorldSystems, SystemMadeMidPhaseNeitherSkipsNorRepeatsOthers) {
+    World world;
+    auto& spawner = world.System<SpawningSystem>();
+    world.Frame();
+    EXPECT_EQ(spawner.afterUpdates, 1);
+    EXPECT_EQ(world.System<CountingSystem>().afterUpdates, 0);
+    world.Frame();
+    EXPECT_EQ(spawner.afterUpdates, 2);
+    EXPECT_EQ(world.System<CountingSystem>().afterUpdates, 1);
+}
+
+}  // namespace
+}  // namespace tidepool::engine
