@@ -76,6 +76,7 @@ void SdkEnvironment::Apply(const nlohmann::json& settings) {
     if (!settings.is_object()) return;
     Read(settings, "platform", platform, "sdk");
     Read(settings, "applicationIdentifier", applicationIdentifier, "sdk");
+    Read(settings, "applicationVersion", applicationVersion, "sdk");
     Read(settings, "networkReachable", networkReachable, "sdk");
 
     const auto& a = Section(settings, "ads");

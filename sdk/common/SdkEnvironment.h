@@ -70,6 +70,7 @@ struct SdkEnvironment {
     std::filesystem::path dataFolder;  // empty: nothing is written
     std::string platform = "Android";
     std::string applicationIdentifier = "com.jovialux.tidepool";
+    std::string applicationVersion = "1.0.0";
     bool networkReachable = true;
     AdNetworkSettings ads;
     ConsentSettings consent;
