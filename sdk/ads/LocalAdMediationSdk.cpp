@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/World.h"
+#include "sdk/ads/SimulatedAdScreen.h"
 #include "sdk/consent/ConsentSdk.h"
 
 namespace tidepool::sdk {
@@ -27,11 +28,17 @@ nlohmann::ordered_json Describe(const MediatedNetwork& network) {
 
 LocalAdMediationSdk::LocalAdMediationSdk(engine::World& world, const SdkEnvironment& environment,
                                          const ConsentSdk& consent)
-    : _environment(environment),
+    : _world(world),
+      _environment(environment),
       _consent(consent),
       _journal(environment.JournalPath("ads"), world.Time()),
       _callbacks(world),
       _random(environment.ads.seed) {}
+
+LocalAdMediationSdk::~LocalAdMediationSdk() {
+    for (auto& [id, unit] : _units)
+        if (unit.screen) _world.Destroy(*unit.screen);
+}
 
 void LocalAdMediationSdk::InitializeSdk(const AdSdkConfiguration& configuration) {
     nlohmann::ordered_json networks = nlohmann::ordered_json::array();
@@ -201,6 +208,23 @@ ImpressionData LocalAdMediationSdk::Impression(const std::string& adUnitId, cons
     return data;
 }
 
+void LocalAdMediationSdk::ShowScreen(const std::string& adUnitId, Unit& unit, const char* title,
+                                     std::function<void()> close) {
+    if (!_environment.ads.showScreen) return;
+    unit.screen = SimulatedAdScreen::Show(_world.MainScene(), std::string(title) + "\n" + unit.lineItem + "\n" + adUnitId,
+                                          _callbacks.Guarded(std::move(close)))
+                      .gameObject();
+}
+
+bool LocalAdMediationSdk::EndShow(const std::string& adUnitId, Kind kind, unsigned generation) {
+    Unit* unit = Find(adUnitId, kind);
+    if (!unit || unit->generation != generation || unit->state != State::Showing) return false;
+    unit->state = State::Idle;
+    if (unit->screen) _world.Destroy(*unit->screen);
+    unit->screen.Reset();
+    return true;
+}
+
 void LocalAdMediationSdk::ShowInterstitialAd(const std::string& adUnitId) {
     _journal.Write("ShowInterstitialAd", {{"adUnitId", adUnitId}});
     Unit& unit = Require(adUnitId, Kind::Interstitial, "ShowInterstitialAd");
@@ -215,17 +239,29 @@ void LocalAdMediationSdk::ShowInterstitialAd(const std::string& adUnitId) {
         OnInterstitialShownEvent.Raise(adUnitId);
         OnImpressionTrackedEvent.Raise(adUnitId, impression);
     });
-    _callbacks.PostAfter(_environment.ads.adDisplaySeconds, [this, adUnitId, generation] {
-        if (Unit* shown = Find(adUnitId, Kind::Interstitial); shown && shown->generation == generation)
-            shown->state = State::Idle;
+    auto dismiss = [this, adUnitId, generation] {
+        if (!EndShow(adUnitId, Kind::Interstitial, generation)) return;
         Notify("InterstitialDismissed", adUnitId);
         OnInterstitialDismissedEvent.Raise(adUnitId);
-    });
+    };
+    ShowScreen(adUnitId, unit, "Simulated interstitial", dismiss);
+    _callbacks.PostAfter(_environment.ads.adDisplaySeconds, dismiss);
 }
 
 bool LocalAdMediationSdk::HasRewardedVideo(const std::string& adUnitId) const {
     const Unit* unit = Find(adUnitId, Kind::Rewarded);
     return _initialized && unit && unit->state == State::Loaded;
+}
+
+void LocalAdMediationSdk::FinishRewarded(const std::string& adUnitId, unsigned generation, bool rewarded,
+                                         AdReward reward) {
+    if (!EndShow(adUnitId, Kind::Rewarded, generation)) return;
+    if (rewarded) {
+        Notify("RewardedVideoReceivedReward", adUnitId, {{"label", reward.label}, {"amount", reward.amount}});
+        OnRewardedVideoReceivedRewardEvent.Raise(adUnitId, reward.label, static_cast<float>(reward.amount));
+    }
+    Notify("RewardedVideoClosed", adUnitId);
+    OnRewardedVideoClosedEvent.Raise(adUnitId);
 }
 
 void LocalAdMediationSdk::ShowRewardedVideo(const std::string& adUnitId, const std::string& customData) {
@@ -240,18 +276,12 @@ void LocalAdMediationSdk::ShowRewardedVideo(const std::string& adUnitId, const s
     const double draw = _random.Value();
     const AdReward reward = unit.selectedReward.label.empty() ? AdReward{ads.rewardLabel, ads.rewardAmount}
                                                               : unit.selectedReward;
-    auto closed = [this, adUnitId, generation] {
-        if (Unit* shown = Find(adUnitId, Kind::Rewarded); shown && shown->generation == generation)
-            shown->state = State::Idle;
-        Notify("RewardedVideoClosed", adUnitId);
-        OnRewardedVideoClosedEvent.Raise(adUnitId);
-    };
     if (draw >= ads.rewardProbability + ads.closeProbability) {
-        _callbacks.Post([this, adUnitId, closed] {
+        _callbacks.Post([this, adUnitId, generation, reward] {
             const std::string error = "The video could not be played.";
             Notify("RewardedVideoFailedToPlay", adUnitId, {{"error", error}});
             OnRewardedVideoFailedToPlayEvent.Raise(adUnitId, error);
-            closed();
+            FinishRewarded(adUnitId, generation, false, reward);
         });
         return;
     }
@@ -261,15 +291,14 @@ void LocalAdMediationSdk::ShowRewardedVideo(const std::string& adUnitId, const s
         OnRewardedVideoShownEvent.Raise(adUnitId);
         OnImpressionTrackedEvent.Raise(adUnitId, impression);
     });
-    if (draw < ads.rewardProbability) {
-        _callbacks.PostAfter(ads.adDisplaySeconds, [this, adUnitId, reward, closed] {
-            Notify("RewardedVideoReceivedReward", adUnitId, {{"label", reward.label}, {"amount", reward.amount}});
-            OnRewardedVideoReceivedRewardEvent.Raise(adUnitId, reward.label, static_cast<float>(reward.amount));
-            closed();
-        });
-    } else {
-        _callbacks.PostAfter(ads.earlyCloseSeconds, closed);
-    }
+    // Closed with the button before the video ends: no reward.
+    ShowScreen(adUnitId, unit, "Simulated rewarded video",
+               [this, adUnitId, generation, reward] { FinishRewarded(adUnitId, generation, false, reward); });
+    const bool watchedToTheEnd = draw < ads.rewardProbability;
+    _callbacks.PostAfter(watchedToTheEnd ? ads.adDisplaySeconds : ads.earlyCloseSeconds,
+                         [this, adUnitId, generation, reward, watchedToTheEnd] {
+                             FinishRewarded(adUnitId, generation, watchedToTheEnd, reward);
+                         });
 }
 
 std::vector<AdReward> LocalAdMediationSdk::GetAvailableRewards(const std::string& adUnitId) const {

@@ -92,6 +92,7 @@ void SdkEnvironment::Apply(const nlohmann::json& settings) {
     Read(a, "earlyCloseSeconds", ads.earlyCloseSeconds, "ads");
     Read(a, "expirySeconds", ads.expirySeconds, "ads");
     Read(a, "neverAnswers", ads.neverAnswers, "ads");
+    Read(a, "showScreen", ads.showScreen, "ads");
     Read(a, "rewardLabel", ads.rewardLabel, "ads");
     Read(a, "rewardAmount", ads.rewardAmount, "ads");
     Read(a, "bannerHeight", ads.bannerHeight, "ads");

@@ -25,6 +25,7 @@ struct AdNetworkSettings {
     double adDisplaySeconds = 5.0;    // a full-screen ad stays up this long before the simulated player closes it
     double earlyCloseSeconds = 2.0;   // when a rewarded video is closed before its reward
     double expirySeconds = 0.0;       // a loaded ad expires after this long; 0: never
+    bool showScreen = true;           // put full-screen ads on screen (a canvas with a close button)
     bool neverAnswers = false;        // after initialising, loads and shows are accepted and never answered
     std::string rewardLabel = "Reward";
     int rewardAmount = 1;
