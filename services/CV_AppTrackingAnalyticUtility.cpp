@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "sdk/common/Secret.h"
+#include "services/AppTrackingAdGoalEventType.h"
 #include "services/AppTrackingEvent.h"
 #include "services/Conveyo.h"
 #include "services/ConveyoUtilityManager.h"
@@ -17,6 +18,15 @@ engine::SettingsStore* Store() { return Conveyo::Instance() ? &Conveyo::Instance
 const CV_AppTrackingConfig* Config() {
     const ConveyoUtilityManager* manager = ConveyoUtilityManager::Instance();
     return manager ? &manager->CV_AppTrackingConfig() : nullptr;
+}
+
+const std::string& GoalToken(const CV_AppTrackingConfig& config, AppTrackingAdGoalEventType goal) {
+    switch (goal) {
+        case AppTrackingAdGoalEventType::AD_Goal_1: return config.AdGoal1ID;
+        case AppTrackingAdGoalEventType::AD_Goal_2: return config.AdGoal2ID;
+        case AppTrackingAdGoalEventType::AD_Goal_3: break;
+    }
+    return config.AdGoal3ID;
 }
 
 void CountShow(int CV_AppTrackingConfig::*points) {
@@ -49,13 +59,12 @@ void CV_AppTrackingAnalyticUtility::CheckAndSendAppTrackingAdGoalEvent() {
 void CV_AppTrackingAnalyticUtility::AdGoalEvent(int goalIndex) {
     const CV_AppTrackingConfig* config = Config();
     if (!config || !Conveyo::Instance()) return;
-    const std::string* tokens[] = {&config->AdGoal1ID, &config->AdGoal2ID, &config->AdGoal3ID};
     // There are three goal tokens; a longer threshold list counts its extra goals without sending them.
-    if (goalIndex < 0 || goalIndex >= 3) {
+    if (goalIndex < 0 || goalIndex > static_cast<int>(AppTrackingAdGoalEventType::AD_Goal_3)) {
         engine::Log::Error("Send App Tracking Analytic error - no token for ad goal " + std::to_string(goalIndex + 1));
         return;
     }
-    Conveyo::AppTracking().TrackEvent(AppTrackingEvent(*tokens[goalIndex]));
+    Conveyo::AppTracking().TrackEvent(AppTrackingEvent(GoalToken(*config, static_cast<AppTrackingAdGoalEventType>(goalIndex))));
 }
 
 int CV_AppTrackingAnalyticUtility::GetAppTrackingAdGoalIndex() {

@@ -57,7 +57,7 @@ public:
     const std::vector<std::string>& BannerAdUnits() const { return _bannerMoPubAdUnits; }
 
 private:
-    // Reports an ad opportunity unless one was reported in the last second; returns nothing.
+    // Reports an ad opportunity of one kind unless one of that kind was reported in the last second.
     void ReportOpportunity(float& lastAttemptTime, const std::string& token, const char* eventName);
 
     std::unique_ptr<MoPubAdManager> _adapter;
