@@ -209,10 +209,10 @@ ImpressionData LocalAdMediationSdk::Impression(const std::string& adUnitId, cons
 }
 
 void LocalAdMediationSdk::ShowScreen(const std::string& adUnitId, Unit& unit, const char* title,
-                                     std::function<void()> close) {
+                                     std::function<void()> close, std::function<void()> click) {
     if (!_environment.ads.showScreen) return;
     unit.screen = SimulatedAdScreen::Show(_world.MainScene(), std::string(title) + "\n" + unit.lineItem + "\n" + adUnitId,
-                                          _callbacks.Guarded(std::move(close)))
+                                          _callbacks.Guarded(std::move(close)), _callbacks.Guarded(std::move(click)))
                       .gameObject();
 }
 
@@ -244,7 +244,10 @@ void LocalAdMediationSdk::ShowInterstitialAd(const std::string& adUnitId) {
         Notify("InterstitialDismissed", adUnitId);
         OnInterstitialDismissedEvent.Raise(adUnitId);
     };
-    ShowScreen(adUnitId, unit, "Simulated interstitial", dismiss);
+    ShowScreen(adUnitId, unit, "Simulated interstitial", dismiss, [this, adUnitId] {
+        Notify("InterstitialClicked", adUnitId);
+        OnInterstitialClickedEvent.Raise(adUnitId);
+    });
     _callbacks.PostAfter(_environment.ads.adDisplaySeconds, dismiss);
 }
 
@@ -292,8 +295,14 @@ void LocalAdMediationSdk::ShowRewardedVideo(const std::string& adUnitId, const s
         OnImpressionTrackedEvent.Raise(adUnitId, impression);
     });
     // Closed with the button before the video ends: no reward.
-    ShowScreen(adUnitId, unit, "Simulated rewarded video",
-               [this, adUnitId, generation, reward] { FinishRewarded(adUnitId, generation, false, reward); });
+    ShowScreen(
+        adUnitId, unit, "Simulated rewarded video",
+        [this, adUnitId, generation, reward] { FinishRewarded(adUnitId, generation, false, reward); },
+        [this, adUnitId] {
+            Notify("RewardedVideoClicked", adUnitId);
+            OnRewardedVideoClickedEvent.Raise(adUnitId);
+            OnRewardedVideoLeavingApplicationEvent.Raise(adUnitId);
+        });
     const bool watchedToTheEnd = draw < ads.rewardProbability;
     _callbacks.PostAfter(watchedToTheEnd ? ads.adDisplaySeconds : ads.earlyCloseSeconds,
                          [this, adUnitId, generation, reward, watchedToTheEnd] {

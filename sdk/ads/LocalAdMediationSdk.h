@@ -24,7 +24,9 @@ class ConsentSdk;
 // A shown full-screen ad is a SimulatedAdScreen over the game (with AdNetworkSettings::showScreen) with a
 // close button. The simulated player closes it after adDisplaySeconds (a rewarded video drawn to be closed
 // early: after earlyCloseSeconds, without its reward); a person may close it sooner with the button, and a
-// rewarded video closed that way before its reward gives none. A rewarded video that fails to play is followed
+// rewarded video closed that way before its reward gives none. A tap on the ad is its clicked notification
+// (a rewarded video's also tells that the player leaves the application). Banners are not drawn, so their
+// clicked, expanded and collapsed notifications never come. A rewarded video that fails to play is followed
 // by its closed notification, as the player view is dismissed. Loads and shows throw when the SDK cannot take
 // them (not initialised, unknown unit, nothing loaded); banner display calls and availability questions never
 // throw. Journal: ads.jsonl.
@@ -85,7 +87,8 @@ private:
     void Notify(const char* event, const std::string& adUnitId, nlohmann::ordered_json extra = {});
     ImpressionData Impression(const std::string& adUnitId, const Unit& unit);
     // Puts the ad on screen; the close button ends it like the simulated player does.
-    void ShowScreen(const std::string& adUnitId, Unit& unit, const char* title, std::function<void()> close);
+    void ShowScreen(const std::string& adUnitId, Unit& unit, const char* title, std::function<void()> close,
+                    std::function<void()> click);
     // Ends a show still on screen: takes the screen down, then notifies; false when it already ended.
     bool EndShow(const std::string& adUnitId, Kind kind, unsigned generation);
     void FinishRewarded(const std::string& adUnitId, unsigned generation, bool rewarded, AdReward reward);

@@ -33,7 +33,7 @@ engine::Text& Label(engine::GameObject& object, std::string text, int size) {
 }  // namespace
 
 SimulatedAdScreen& SimulatedAdScreen::Show(engine::Scene& scene, const std::string& title,
-                                           std::function<void()> onClose) {
+                                           std::function<void()> onClose, std::function<void()> onClick) {
     engine::GameObject& root = scene.CreateGameObject("SimulatedAdScreen");
     engine::RectTransform::Of(root);
     root.AddComponent<engine::Canvas>().SetSortingOrder(kSortingOrder);
@@ -41,6 +41,7 @@ SimulatedAdScreen& SimulatedAdScreen::Show(engine::Scene& scene, const std::stri
 
     engine::GameObject& backdrop = Child(root, "Backdrop", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     backdrop.AddComponent<engine::Image>().SetColor(engine::Color{0.05f, 0.07f, 0.12f, 1.f});
+    screen._adClicked = backdrop.AddComponent<engine::Button>().onClick.Subscribe([onClick = std::move(onClick)] { onClick(); });
     Label(Child(backdrop, "Title", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-40, 120}, {0, 0}), title, 32);
 
     engine::GameObject& close = Child(backdrop, "CloseButton", {1, 1}, {1, 1}, {1, 1}, {96, 96}, {-24, -24});

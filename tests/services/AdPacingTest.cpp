@@ -71,6 +71,16 @@ TEST(AdPacing, NoInterstitialShowsInsideTheGapYetTheAskStillCountsForTheGoals) {
     EXPECT_EQ(CountTokens(game.Journal("attribution"), "tok-int"), 1u);
 }
 
+TEST(AdPacing, TheGapAndTheLoadsRunOnRealTimeWhileGameTimeStands) {
+    ServicesWorld game({.options = [](ConveyoOptions& o) { o.sdk.ads.fillRate = 0.0; }});
+    game.world.Time().SetTimeScale(0.f);  // a paused level: the chest room stops game time
+    game.ApplyRemoteAdSettings();
+    game.world.RunFor(17.0);
+    EXPECT_EQ(Count(game.Journal("ads"), "RequestInterstitialAd"), 3u);  // at once, +1 s, +15 s
+    EXPECT_GE(game.pacing->InterstitalWaitTimer(), 16.5f);
+    EXPECT_TRUE(game.pacing->CanShowInterstitial());
+}
+
 TEST(AdPacing, AShowGapOfZeroLetsEveryLoadedInterstitialShow) {
     ServicesWorld game;
     game.remote->gap = 0;

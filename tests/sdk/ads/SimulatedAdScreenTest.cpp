@@ -2,7 +2,10 @@
 
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "sdk/ads/LocalAdMediationSdk.h"
 #include "sdk/ads/SimulatedAdScreen.h"
 #include "sdk/consent/LocalConsentDialog.h"
@@ -44,20 +47,35 @@ protected:
 };
 
 TEST_F(AdScreenTest, AShownAdCoversTheGameUntilItsCloseButtonIsPressed) {
+    // The game's own full-screen button, under the ad.
+    engine::GameObject& gameCanvas = world.MainScene().CreateGameObject("GameCanvas");
+    engine::RectTransform::Of(gameCanvas);
+    gameCanvas.AddComponent<engine::Canvas>();
+    engine::GameObject& gameButton = world.MainScene().CreateGameObject("Play", &gameCanvas.transform());
+    engine::RectTransform::Of(gameButton).SetAnchors({0, 0}, {1, 1});
+    engine::RectTransform::Of(gameButton).SetSizeDelta({0, 0});
+    gameButton.AddComponent<engine::Image>();
+    int gameTaps = 0;
+    auto play = gameButton.AddComponent<engine::Button>().onClick.Subscribe([&] { ++gameTaps; });
+
     std::vector<std::string> heard;
+    auto clicked = sdk->OnInterstitialClickedEvent.Subscribe([&](std::string) { heard.push_back("clicked"); });
     auto dismissed = sdk->OnInterstitialDismissedEvent.Subscribe([&](std::string) { heard.push_back("dismissed"); });
     sdk->ShowInterstitialAd("int-1");
     world.Frame();
     engine::GameObject* screen = world.Find("SimulatedAdScreen");
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->GetComponent<engine::Canvas>()->SortingOrder(), SimulatedAdScreen::kSortingOrder);
-    Click({100, 100});  // the backdrop takes the touch; the ad stays
-    EXPECT_TRUE(heard.empty());
+    Click({100, 100});  // a tap on the ad is a click on it, and never reaches the game; the ad stays
+    EXPECT_EQ(heard, std::vector<std::string>{"clicked"});
+    EXPECT_EQ(gameTaps, 0);
     Click(kClose);
-    EXPECT_EQ(heard, std::vector<std::string>{"dismissed"});
+    EXPECT_EQ(heard, (std::vector<std::string>{"clicked", "dismissed"}));
     EXPECT_EQ(world.Find("SimulatedAdScreen"), nullptr);
     world.RunFor(environment.ads.adDisplaySeconds);  // the player's own close finds nothing left to close
-    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard.size(), 2u);
+    Click({100, 100});
+    EXPECT_EQ(gameTaps, 1);  // the game has its screen back
 }
 
 TEST_F(AdScreenTest, ARewardedVideoClosedByTheButtonBeforeItEndsGivesNoReward) {
