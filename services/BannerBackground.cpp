@@ -6,7 +6,9 @@
 
 namespace tidepool::services {
 
-void BannerBackground::Awake() { _backgroundImageTransform = engine::RectTransform::Of(gameObject()); }
+void BannerBackground::Awake() {
+    _backgroundImageTransform = engine::RectTransform::Of(gameObject());
+}
 
 void BannerBackground::Start() {
     if (_backgroundImage) {
@@ -14,7 +16,8 @@ void BannerBackground::Start() {
         _backgroundImage->SetColor(_backgroundColor);
     }
     if (_backgroundImageTransform)
-        _backgroundImageTransform->SetSizeDelta(_backgroundImageTransform->SizeDelta() + engine::Vector2(0, GetSafetyHeight()));
+        _backgroundImageTransform->SetSizeDelta(_backgroundImageTransform->SizeDelta() +
+                                                engine::Vector2(0, GetSafetyHeight()));
 }
 
 void BannerBackground::OnEnable() {
@@ -24,6 +27,8 @@ void BannerBackground::OnEnable() {
     });
 }
 
-void BannerBackground::OnDisable() { _bannerLoaded.Reset(); }
+void BannerBackground::OnDisable() {
+    _bannerLoaded.Reset();
+}
 
 }  // namespace tidepool::services

@@ -113,7 +113,8 @@ private:
     void BuildProductionServices();
     void BuildDevelopmentServices();
     void OnSessionChanged();
-    void GDPRManager_OnConsentStatusChangedEvent(Consent::Status oldStatus, Consent::Status newStatus, bool canCollect);
+    void GDPRManager_OnConsentStatusChangedEvent(Consent::Status oldStatus, Consent::Status newStatus,
+                                                 bool canCollect);
     void AdManager_OnSdkInitializedEvent(const std::string& adUnitId);
 
     inline static Conveyo* _instance = nullptr;

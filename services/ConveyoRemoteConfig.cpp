@@ -42,12 +42,14 @@ remote_config::ServicesBridge Bridge(std::string applicationVersion) {
     bridge.restartAds = [] {
         if (Conveyo::Instance()) Conveyo::Ads().Restart();
     };
-    bridge.sendAnalyticsEvent = [](const std::string& name, const remote_config::ServicesBridge::Parameters& pairs) {
+    bridge.sendAnalyticsEvent = [](const std::string& name,
+                                   const remote_config::ServicesBridge::Parameters& pairs) {
         AnalyticParameters parameters;
         for (const auto& [key, value] : pairs) parameters.emplace_back(key, value);
         CV_AnalyticsUtility::SendEventWithParameters(name, parameters);
     };
-    bridge.sendAppTrackingEvent = [](const std::string& token, const remote_config::ServicesBridge::Parameters& pairs) {
+    bridge.sendAppTrackingEvent = [](const std::string& token,
+                                     const remote_config::ServicesBridge::Parameters& pairs) {
         CV_AppTrackingAnalyticUtility::SendAppTrackingAnalyticEvent(token, pairs);
     };
     bridge.remoteConfigToken = []() -> std::optional<std::string> {
@@ -71,7 +73,8 @@ void Conveyo::InitializeRemoteConfig(const remote_config::UserAttributes& userAt
     if (!_rCManager) {
         remote_config::RCManager* found = world().FindObjectOfType<remote_config::RCManager>();
         if (!found) {
-            ConveyoLogger::LogError("there is no remote-config manager in the scene; the game runs on defaults");
+            ConveyoLogger::LogError(
+                "there is no remote-config manager in the scene; the game runs on defaults");
             return;
         }
         SetRemoteConfigManager(*found);

@@ -52,8 +52,8 @@ public:
 
     void RequestRewardedVideo(const std::string& adUnitId,
                               const std::vector<std::map<std::string, std::string>>& mediationSettings,
-                              const std::string& keywords, const std::string& userDataKeywords, double latitude,
-                              double longitude, const std::string& customerId) override;
+                              const std::string& keywords, const std::string& userDataKeywords,
+                              double latitude, double longitude, const std::string& customerId) override;
     bool HasRewardedVideo(const std::string& adUnitId) const override;
     void ShowRewardedVideo(const std::string& adUnitId, const std::string& customData) override;
     std::vector<AdReward> GetAvailableRewards(const std::string& adUnitId) const override;

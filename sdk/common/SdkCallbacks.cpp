@@ -5,9 +5,12 @@
 
 namespace tidepool::sdk {
 
-SdkCallbacks::SdkCallbacks(engine::World& world) : _dispatcher(world.System<engine::MainThreadDispatcher>()) {}
+SdkCallbacks::SdkCallbacks(engine::World& world)
+    : _dispatcher(world.System<engine::MainThreadDispatcher>()) {}
 
-void SdkCallbacks::Post(std::function<void()> work) { PostAfter(0.0, std::move(work)); }
+void SdkCallbacks::Post(std::function<void()> work) {
+    PostAfter(0.0, std::move(work));
+}
 
 void SdkCallbacks::PostAfter(double realSeconds, std::function<void()> work) {
     _dispatcher.PostAfter(realSeconds, Guarded(std::move(work)));

@@ -15,7 +15,8 @@ TEST(BannerBackground, StaysHiddenUntilTheFirstBannerHasLoaded) {
     engine::GameObject& canvas = game.world.MainScene().CreateGameObject("Canvas");
     engine::RectTransform::Of(canvas);
     canvas.AddComponent<engine::Canvas>();
-    engine::GameObject& strip = game.world.MainScene().CreateGameObject("BannerBackground", &canvas.transform());
+    engine::GameObject& strip =
+        game.world.MainScene().CreateGameObject("BannerBackground", &canvas.transform());
     engine::RectTransform::Of(strip).SetSizeDelta({540, 100});
     engine::Image& image = strip.AddComponent<engine::Image>();
     const engine::Color blue{0.1f, 0.2f, 0.8f, 1.f};

@@ -20,13 +20,14 @@ TEST(RemoteConfigSeam, RemoteSettingsReachTheAdLayerAnalyticsAndAttribution) {
     sdk::testing::TempFolder folder;
     const auto data = folder.Path() / "data";
     const auto answer = folder.Path() / "answer.json";
-    std::ofstream(answer) << nlohmann::json{{"assignmentId", "group-b"},
-                                            {"settings",
-                                             {{"ConfigID", "B"},
-                                              {"InterstitialShowGap", 0},
-                                              {"InterstitialRequestGaps", "4"},
-                                              {"IsMopubEnabled", true}}}}
-                                 .dump();
+    std::ofstream(answer) << nlohmann::json{
+        {"assignmentId", "group-b"},
+        {"settings",
+         {{"ConfigID", "B"},
+          {"InterstitialShowGap", 0},
+          {"InterstitialRequestGaps", "4"},
+          {"IsMopubEnabled",
+           true}}}}.dump();
     engine::MemorySettingsStore store;
     {
         engine::World world;
@@ -38,20 +39,25 @@ TEST(RemoteConfigSeam, RemoteSettingsReachTheAdLayerAnalyticsAndAttribution) {
         options.sdk.ads.fillRate = 1.0;
         options.sdk.consent.gdprApplicable = false;
         options.utcClock = std::make_shared<WorldUtcClock>(world.Time(), testing::Utc(2025, 1, 31));
-        auto& facade = world.MainScene().CreateGameObject("Conveyo").AddComponent<Conveyo>(store, std::move(options));
+        auto& facade =
+            world.MainScene().CreateGameObject("Conveyo").AddComponent<Conveyo>(store, std::move(options));
         auto client = std::make_unique<sdk::RemoteConfigClient>(
             std::make_unique<sdk::JsonFileTransport>(world.System<engine::MainThreadDispatcher>(), answer,
                                                      sdk::JsonFileTransport::Simulation{.delaySeconds = 1.0}),
             data);
-        world.MainScene().CreateGameObject("RCManager").AddComponent<remote_config::RCManager>(std::move(client), store);
-        world.MainScene().CreateGameObject("Pacing").AddComponent<ConveyoUtilityManager>(testing::TestAssets().CV_AppTrackingConfig);
+        world.MainScene()
+            .CreateGameObject("RCManager")
+            .AddComponent<remote_config::RCManager>(std::move(client), store);
+        world.MainScene().CreateGameObject("Pacing").AddComponent<ConveyoUtilityManager>(
+            testing::TestAssets().CV_AppTrackingConfig);
         facade.InitializeRemoteConfig(remote_config::UserAttributes{});
         ASSERT_NE(facade.RemoteConfig(), nullptr);
 
         world.RunFor(3.0);
         // The start-up fetch and the first session's fetch.
         size_t requests = 0;
-        for (const auto& line : JournalLines(data / "sdk" / "remote_config.jsonl")) requests += line.value("event", "") == "request";
+        for (const auto& line : JournalLines(data / "sdk" / "remote_config.jsonl"))
+            requests += line.value("event", "") == "request";
         EXPECT_EQ(requests, 2u);
         EXPECT_EQ(remote_config::RCDefaultValues::InterstitialShowGap(), 0);
         EXPECT_TRUE(ConveyoUtilityManager::Instance()->CanShowInterstitial());

@@ -59,8 +59,10 @@ TEST_F(AdScreenTest, AShownAdCoversTheGameUntilItsCloseButtonIsPressed) {
     auto play = gameButton.AddComponent<engine::Button>().onClick.Subscribe([&] { ++gameTaps; });
 
     std::vector<std::string> heard;
-    auto clicked = sdk->OnInterstitialClickedEvent.Subscribe([&](std::string) { heard.push_back("clicked"); });
-    auto dismissed = sdk->OnInterstitialDismissedEvent.Subscribe([&](std::string) { heard.push_back("dismissed"); });
+    auto clicked =
+        sdk->OnInterstitialClickedEvent.Subscribe([&](std::string) { heard.push_back("clicked"); });
+    auto dismissed =
+        sdk->OnInterstitialDismissedEvent.Subscribe([&](std::string) { heard.push_back("dismissed"); });
     sdk->ShowInterstitialAd("int-1");
     world.Frame();
     engine::GameObject* screen = world.Find("SimulatedAdScreen");
@@ -80,7 +82,8 @@ TEST_F(AdScreenTest, AShownAdCoversTheGameUntilItsCloseButtonIsPressed) {
 
 TEST_F(AdScreenTest, ARewardedVideoClosedByTheButtonBeforeItEndsGivesNoReward) {
     int rewards = 0, closes = 0;
-    auto reward = sdk->OnRewardedVideoReceivedRewardEvent.Subscribe([&](std::string, std::string, float) { ++rewards; });
+    auto reward = sdk->OnRewardedVideoReceivedRewardEvent.Subscribe(
+        [&](std::string, std::string, float) { ++rewards; });
     auto closed = sdk->OnRewardedVideoClosedEvent.Subscribe([&](std::string) { ++closes; });
     sdk->ShowRewardedVideo("rew-1", "");
     world.RunFor(1.0);
