@@ -51,14 +51,16 @@ TEST(SocialPlatform, TheLeaderboardAskedForWhileSignedOutOpensAfterTheSignIn) {
     EXPECT_TRUE(shown[0]["shown"].get<bool>());
     EXPECT_TRUE(JournalLines(game.Journal("game_service"), "ReportScore").empty());
 
-    std::vector<long long> reported;
+    std::vector<std::pair<long long, std::string>> reported;
     auto scores = Conveyo::SocialPlatform().ReportScoreCalback.Subscribe(
         [&](long long score, std::string board, bool sent) {
-            if (sent && board == "board") reported.push_back(score);
+            if (sent) reported.emplace_back(score, std::move(board));
         });
     Conveyo::SocialPlatform().ReportScore(70, "board");
     game.world.RunFor(0.5);
-    EXPECT_EQ(reported, std::vector<long long>{70});
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].first, 70);
+    EXPECT_EQ(reported[0].second, "board");
 }
 
 TEST(ShareMedia, EachShareTypeCallsThePluginWithItsPackageAndActivity) {
