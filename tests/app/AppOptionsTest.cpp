@@ -15,8 +15,8 @@ ParsedOptions Parse(std::initializer_list<std::string_view> args) {
 
 TEST(AppOptions, ReadsEveryOptionInBothForms) {
     const ParsedOptions parsed =
-        Parse({"--headless", "--bot=random", "--levels", "20", "--seed=42", "--data-dir", "/tmp/d", "--services",
-               "development", "--play", "Aa", "--transcript=/tmp/t.jsonl", "--frames", "600"});
+        Parse({"--headless", "--bot=random", "--levels", "20", "--seed=42", "--data-dir", "/tmp/d",
+               "--services", "development", "--play", "Aa", "--transcript=/tmp/t.jsonl", "--frames", "600"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<OptionError>(parsed).message;
     const AppOptions& o = std::get<AppOptions>(parsed);
     EXPECT_TRUE(o.headless);
@@ -33,7 +33,8 @@ TEST(AppOptions, ReadsEveryOptionInBothForms) {
     const AppOptions defaults = std::get<AppOptions>(Parse({}));
     EXPECT_FALSE(defaults.headless || defaults.autoplay);
     EXPECT_EQ(defaults.bot, bots::BotMode::Win);
-    EXPECT_FALSE(defaults.levels || defaults.dataDir || defaults.remoteConfig || defaults.developmentServices);
+    EXPECT_FALSE(defaults.levels || defaults.dataDir || defaults.remoteConfig ||
+                 defaults.developmentServices);
     EXPECT_TRUE(std::holds_alternative<HelpRequested>(Parse({"--levels", "3", "--help"})));
 }
 
@@ -65,9 +66,10 @@ TEST(AppOptions, TheDataFolderFollowsTheXdgRule) {
 
 TEST(LevelTranscript, OneJsonObjectPerEventWithSuccessOnlyForCompletions) {
     LevelEventRecord record{"loaded", 21, "Aa", "CrossySharks", std::nullopt, 250, 1, 1234};
-    EXPECT_EQ(record.ToJsonLine(),
-              R"({"event":"loaded","level":21,"id":"Aa","minigame":"CrossySharks","success":null,"money":250,)"
-              R"("keys":1,"frame":1234})");
+    EXPECT_EQ(
+        record.ToJsonLine(),
+        R"({"event":"loaded","level":21,"id":"Aa","minigame":"CrossySharks","success":null,"money":250,)"
+        R"("keys":1,"frame":1234})");
     record.event = "completed";
     record.success = false;
     EXPECT_NE(record.ToJsonLine().find(R"("success":false)"), std::string::npos);
