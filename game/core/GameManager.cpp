@@ -3,17 +3,19 @@
 #include <any>
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "game/core/AssetsManager.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MiniGameSystemManager.h"
 #include "game/core/RateUsManager.h"
-#include "game/core/RemoteConfigStart.h"
 #include "game/core/TutorialManager.h"
 #include "game/meta/RewardedKeysManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/popups/LevelEndPopupUI.h"
 #include "remote_config/RCManager.h"
+#include "remote_config/UserAttributes.h"
+#include "services/Conveyo.h"
 
 namespace tidepool::core {
 
@@ -54,9 +56,20 @@ void GameManager::Awake() {
         if (sdk::Haptics* haptics = assets->Haptics()) haptics->Initialize();
     _fetchingCompleted =
         remote_config::RCManager::FetchingCompleted.Subscribe([this](bool ok) { OnFetchingCompleted(ok); });
-    // With no user attributes; the remote-config manager sits next to the services facade.
-    if (auto* manager = world().FindObjectOfType<remote_config::RCManager>())
-        InitializeRemoteConfig(*manager, remote_config::UserAttributes{});
+    services::Conveyo* facade = services::Conveyo::Instance();
+    if (facade && world().FindObjectOfType<remote_config::RCManager>(true)) {
+        facade->InitializeRemoteConfig(remote_config::UserAttributes{});
+        return;
+    }
+    // Nobody would ever announce the end of fetching: rather than wait for ever, start on the defaults as
+    // soon as every object of the scene is awake.
+    engine::Log::Error(
+        "GameManager: no services facade or remote-config manager; the game starts on its defaults");
+    _startWithoutRemoteConfig = true;
+}
+
+void GameManager::Start() {
+    if (_startWithoutRemoteConfig) InitializeManagers();
 }
 
 void GameManager::OnDestroy() {

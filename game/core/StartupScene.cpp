@@ -68,6 +68,7 @@ void BuildServices(engine::World& world, engine::SettingsStore& store, StartupSc
     scene.rcManager =
         &Child(conveyo, "RCManager")
              .AddComponent<remote_config::RCManager>(std::move(client), store, options.remoteConfig);
+    scene.conveyo->SetRemoteConfigManager(*scene.rcManager);
     engine::GameObject& pacing = world.MainScene().CreateGameObject("ConveyoUtilityManager");
     pacing.SetActive(false);
     scene.conveyoUtilityManager =

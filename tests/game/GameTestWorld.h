@@ -35,7 +35,8 @@ public:
         std::optional<std::vector<core::LevelIDs>> levelOrder;
         // Changes to the services set-up: by default the production services over the SDK stand-ins, with
         // ads that always fill and reward after 0.5 s, no consent dialog, nothing written to disk and the
-        // calendar fixed at 2025-01-31 10:00 UTC.
+        // calendar fixed at 2025-01-31 10:00 UTC. As in the game, an interstitial offered at a level load
+        // shows once its gap has passed (15 s) and covers the screen until it closes itself.
         std::function<void(services::ConveyoOptions&)> services;
         // Where the remote settings come from; none: no network (every fetch fails at once).
         std::function<std::unique_ptr<sdk::RemoteConfigTransport>(engine::World&)> remoteConfig;

@@ -166,3 +166,19 @@ TEST(StartupOrderTest, LevelStartIsHeardByTheSceneRootThenThePanelThenTheMiniGam
 
 }  // namespace
 }  // namespace tidepool::testing
+
+namespace tidepool::testing {
+namespace {
+
+TEST(StartupOrderTest, SceneRootWithoutTheServicesStartsOnItsDefaultsInsteadOfWaitingForEver) {
+    engine::LogCapture log;
+    engine::World world;
+    auto& gameManager = world.MainScene().CreateGameObject("GameManager").AddComponent<core::GameManager>();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the game starts on its defaults"));
+    EXPECT_FALSE(gameManager.ManagersInitialized());
+    world.RunFrames(1);
+    EXPECT_TRUE(gameManager.ManagersInitialized());
+}
+
+}  // namespace
+}  // namespace tidepool::testing
