@@ -5,6 +5,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkyMaterial.h"
 #include "game/core/LevelManager.h"
+#include "game/core/Manipulator.h"
 #include "game/core/MiniGameSystemManager.h"
 #include "game/meta/RewardedKeysManager.h"
 #include "tests/game/GameTestWorld.h"
@@ -22,7 +23,9 @@ GameTestWorld::Options OneLevel(TestMiniGame::Flags flags = {}, core::LightAndSh
     return options;
 }
 
-engine::RenderSettings& Settings(GameTestWorld& game) { return game.World().System<engine::RenderSystem>().Settings(); }
+engine::RenderSettings& Settings(GameTestWorld& game) {
+    return game.World().System<engine::RenderSystem>().Settings();
+}
 
 TEST(MiniGameSystemTest, MiniGameWithoutItsOwnSkyOrSunGetsTheDefaults) {
     core::LightAndShadowSettings lighting;
@@ -78,7 +81,8 @@ public:
 
 TEST(MiniGameSystemTest, ChestRoomLightingReplacesTheMiniGamesWhileItIsOpen) {
     GameTestWorld game(OneLevel());
-    auto& chestRoom = game.World().MainScene().CreateGameObject("ChestRoom").AddComponent<ChestRoomLighting>();
+    auto& chestRoom =
+        game.World().MainScene().CreateGameObject("ChestRoom").AddComponent<ChestRoomLighting>();
     chestRoom.sky->name = "Treasure";
     game.Scene().rewardedKeysManager->SetChestOpeningMetaMiniGameManager(&chestRoom);
     engine::RenderSettings& settings = Settings(game);
@@ -103,9 +107,45 @@ TEST(MiniGameSystemTest, TemplateThatBuildsNoMiniGameIsLoggedAndItsLevelSkipped)
     options.miniGames = {broken, TestMiniGameTemplate(MiniGameTypes::WaterBall)};
     GameTestWorld game(std::move(options));
     game.RunFrames(2);
-    EXPECT_TRUE(game.Log().Contains(engine::LogLevel::Error, "Template 'EmptyToma' builds no MiniGameManager"));
+    EXPECT_TRUE(
+        game.Log().Contains(engine::LogLevel::Error, "Template 'EmptyToma' builds no MiniGameManager"));
     EXPECT_EQ(core::LevelManager::Session().CurrentLevelID(), core::LevelIDs::Ka);
     EXPECT_EQ(game.World().Find("Empty"), nullptr) << "what it built is gone";
+}
+
+}  // namespace
+}  // namespace tidepool::testing
+
+namespace tidepool::testing {
+namespace {
+
+TEST(ManipulatorTest, PlaysOneMiniGameOnItsOwnWithItsOwnLightingOnly) {
+    engine::World world;
+    engine::RenderSettings& settings = world.System<engine::RenderSystem>().Settings();
+    auto keptSky = std::make_shared<engine::SkyMaterial>();
+    keptSky->name = "Kept";
+    settings.SetSkybox(keptSky);
+    settings.SetShadowDistance(99.f);
+
+    core::LightAndShadowSettings lighting;
+    lighting.useSkyBoxAsEnvironmentLightingSource = false;
+    lighting.ambientColor = {0.5f, 0.5f, 0.5f, 1.f};
+    const core::MiniGameTemplateRegistration registration =
+        TestMiniGameTemplate(MiniGameTypes::RingStack, {}, lighting);
+    engine::GameObject& holder = world.MainScene().CreateGameObject("Harness");
+    holder.SetActive(false);
+    engine::GameObject& copy = registration.builder(world.MainScene(), &holder.transform());
+    copy.SetActive(false);
+    auto& miniGame = *copy.GetComponent<TestMiniGame>();
+    holder.AddComponent<core::Manipulator>().SetMiniGame(&miniGame, 2);
+    holder.SetActive(true);
+
+    EXPECT_EQ(miniGame.activatedWithLevel, 2);
+    EXPECT_TRUE(copy.ActiveInHierarchy());
+    EXPECT_EQ(settings.Skybox()->name, "Kept") << "no default replaces what the mini-game does not set";
+    EXPECT_EQ(settings.ShadowDistance(), 99.f);
+    EXPECT_EQ(settings.GetAmbientMode(), engine::AmbientMode::Flat);
+    EXPECT_EQ(settings.AmbientLightColor(), (engine::Color{0.5f, 0.5f, 0.5f, 1.f}));
 }
 
 }  // namespace
