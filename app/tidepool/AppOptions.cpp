@@ -56,6 +56,7 @@ Plays Tidepool. With a display it opens a window and the mouse is the finger; wi
   --play ID              plays level ID (Aa, Ek, ...) alone, on a progress kept in memory and with no data
                          folder, then exits (after --levels N plays of it, default 1)
   --transcript FILE      one JSON line per level event (loaded, started, completed, restarted)
+  --verbose              every line of the game's log (by default only warnings and errors)
 
 Exit status: 0 when done, 1 when the run ended without reaching --levels, 2 for a bad option.
 )";
@@ -94,9 +95,11 @@ ParsedOptions ParseAppOptions(std::span<const std::string_view> args) {
 
         if (name == "--help" || name == "-h") {
             return HelpRequested{};
-        } else if (name == "--headless" || name == "--autoplay") {
+        } else if (name == "--headless" || name == "--autoplay" || name == "--verbose") {
             if (auto error = flag()) return *error;
-            (name == "--headless" ? options.headless : options.autoplay) = true;
+            (name == "--headless"   ? options.headless
+             : name == "--autoplay" ? options.autoplay
+                                    : options.verbose) = true;
         } else if (name == "--bot") {
             if (auto error = needValue()) return *error;
             const std::optional<bots::BotMode> mode = bots::ParseBotMode(value);
