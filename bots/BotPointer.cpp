@@ -7,8 +7,11 @@ namespace tidepool::bots {
 
 void BotPointer::Tick() {
     if (!_pressing) return;
-    _events.PointerUp(kPointerId, _position);
-    _pressing = false;
+    if (_holding && _keptThisFrame) {
+        _keptThisFrame = false;
+        return;
+    }
+    Release();
 }
 
 bool BotPointer::Tap(engine::Vector2 screenPosition) {
@@ -17,6 +20,29 @@ bool BotPointer::Tap(engine::Vector2 screenPosition) {
     _events.PointerDown(kPointerId, _position);
     _pressing = true;
     return true;
+}
+
+bool BotPointer::Press(engine::Vector2 screenPosition) {
+    if (!Tap(screenPosition)) return false;
+    _holding = true;
+    _keptThisFrame = true;
+    return true;
+}
+
+void BotPointer::MoveTo(engine::Vector2 screenPosition) {
+    if (!IsHolding()) return;
+    _keptThisFrame = true;
+    if (screenPosition == _position) return;
+    _position = screenPosition;
+    _events.PointerMove(kPointerId, _position);
+}
+
+void BotPointer::Release() {
+    if (!_pressing) return;
+    _events.PointerUp(kPointerId, _position);
+    _pressing = false;
+    _holding = false;
+    _keptThisFrame = false;
 }
 
 bool BotPointer::Tap(const engine::RectTransform& rect) {

@@ -4,7 +4,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/PrefabRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
@@ -13,7 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/EasyTutorialHandler.h"
 #include "game/core/InputEventHandler.h"
-#include "game/core/MiniGameSystemManager.h"
+#include "game/core/StartupScene.h"
 #include "game/minigames/ring_stack/PolesController.h"
 #include "game/minigames/ring_stack/RingController.h"
 #include "game/minigames/ring_stack/RingStackLevelHandler.h"
@@ -142,12 +141,19 @@ engine::GameObject& BuildRingStack(engine::Scene& scene, engine::Transform* pare
     return root;
 }
 
-void RegisterRingStackTemplate(engine::PrefabRegistry& prefabs, core::MiniGameSystemManager& miniGameSystem) {
-    auto layouts = std::make_shared<const RingStackLayouts>(RingStackLayouts::Load(RingStackLayouts::DefaultPath()));
-    prefabs.Register(std::string(kRingStackPrefabName), [layouts](engine::Scene& scene, engine::Transform* parent) -> engine::GameObject& {
+core::MiniGameTemplateRegistration RingStackTemplate(std::shared_ptr<const RingStackLayouts> layouts) {
+    core::MiniGameTemplateRegistration registration;
+    registration.type = core::MiniGameTypes::RingStack;
+    registration.prefabName = std::string(kRingStackPrefabName);
+    registration.builder = [layouts = std::move(layouts)](engine::Scene& scene,
+                                                          engine::Transform* parent) -> engine::GameObject& {
         return BuildRingStack(scene, parent, *layouts);
-    });
-    miniGameSystem.AddMiniGameTemplate({core::MiniGameTypes::RingStack, std::string(kRingStackPrefabName)});
+    };
+    return registration;
+}
+
+core::MiniGameTemplateRegistration RingStackTemplate() {
+    return RingStackTemplate(std::make_shared<const RingStackLayouts>(RingStackLayouts::Load(RingStackLayouts::DefaultPath())));
 }
 
 }  // namespace tidepool::minigames::ring_stack

@@ -7,13 +7,12 @@
 
 namespace tidepool::engine {
 class GameObject;
-class PrefabRegistry;
 class Scene;
 class Transform;
 }  // namespace tidepool::engine
 
 namespace tidepool::core {
-class MiniGameSystemManager;
+struct MiniGameTemplateRegistration;
 }
 
 namespace tidepool::minigames::ring_stack {
@@ -27,8 +26,9 @@ inline constexpr std::string_view kPoleAnimatorController = "ring_pole";
 // area, animator, slot markers, control point, ghost ring) and its rings.
 engine::GameObject& BuildRingStack(engine::Scene& scene, engine::Transform* parent, const RingStackLayouts& layouts);
 
-// Registers the builder under kRingStackPrefabName, reading the default layouts now so a broken file stops
-// the start-up with its name, and the template with the mini-game system.
-void RegisterRingStackTemplate(engine::PrefabRegistry& prefabs, core::MiniGameSystemManager& miniGameSystem);
+// The template as the start-up scene registers it, built from these layouts.
+core::MiniGameTemplateRegistration RingStackTemplate(std::shared_ptr<const RingStackLayouts> layouts);
+// The same with the shipped layouts, read now, so a broken file stops the start-up with its name.
+core::MiniGameTemplateRegistration RingStackTemplate();
 
 }  // namespace tidepool::minigames::ring_stack
