@@ -63,7 +63,8 @@ std::optional<RingStackMove> RingStackBot::NextMove(BotContext& context) {
         for (int i = 0; i < count; ++i)
             if (!puzzle.poles[static_cast<size_t>(i)].empty()) sources.push_back(i);
         if (sources.empty()) return std::nullopt;
-        const int from = sources[static_cast<size_t>(context.random.Range(0, static_cast<int>(sources.size())))];
+        const int from =
+            sources[static_cast<size_t>(context.random.Range(0, static_cast<int>(sources.size())))];
         const int to = (from + context.random.Range(1, count)) % count;
         return RingStackMove{from, to};
     }
@@ -88,7 +89,8 @@ void RingStackBot::StartCarry(BotContext& context, RingStackMove move) {
     if (!from || !to || !from->HandPoint() || !from->TopRing()) return;
     _pressAt = ScreenOf(from->HandPoint()->Position());
     // The ring is carried 180 px above the finger: under the target's control point, the ring hangs on it.
-    _goal = ScreenOf(to->ControlTransform().Position()) - engine::Vector2{0, PolesController::kFingerOffsetPixels};
+    _goal = ScreenOf(to->ControlTransform().Position()) -
+            engine::Vector2{0, PolesController::kFingerOffsetPixels};
     if (!context.pointer.Press(_pressAt)) return;
     _move = move;
     _ring = from->TopRing();
@@ -113,8 +115,8 @@ void RingStackBot::Carry(BotContext& context) {
     } else if (const RingController* ring = _ring.get()) {
         const PolesController* to = Pole(_move.to);
         letGo = letGo || (to && ring->IsSelected() && ring->TargetPole() == to &&
-                          engine::Vec3::Distance(ring->transform().Position(), to->ControlTransform().Position()) <
-                              kReleaseDistance);
+                          engine::Vec3::Distance(ring->transform().Position(),
+                                                 to->ControlTransform().Position()) < kReleaseDistance);
     }
     if (!letGo) return;
     context.pointer.Release();

@@ -26,12 +26,14 @@ std::string Key(const RingStackPuzzle& puzzle) {
 
 bool RingStackSolver::CanMove(const RingStackPuzzle& puzzle, RingStackMove move) {
     const int count = static_cast<int>(puzzle.poles.size());
-    if (move.from < 0 || move.from >= count || move.to < 0 || move.to >= count || move.from == move.to) return false;
+    if (move.from < 0 || move.from >= count || move.to < 0 || move.to >= count || move.from == move.to)
+        return false;
     const auto& from = puzzle.poles[static_cast<size_t>(move.from)];
     const auto& to = puzzle.poles[static_cast<size_t>(move.to)];
     if (from.empty()) return false;
     if (to.empty()) return true;
-    return static_cast<int>(to.size()) < puzzle.capacities[static_cast<size_t>(move.to)] && to.back() == from.back();
+    return static_cast<int>(to.size()) < puzzle.capacities[static_cast<size_t>(move.to)] &&
+           to.back() == from.back();
 }
 
 void RingStackSolver::Apply(RingStackPuzzle& puzzle, RingStackMove move) {
@@ -45,7 +47,8 @@ bool RingStackSolver::IsSolved(const RingStackPuzzle& puzzle) {
     for (const auto& pole : puzzle.poles) {
         if (pole.empty()) continue;
         const RingColors top = pole.back();
-        if (std::any_of(pole.begin(), pole.end(), [top](RingColors ring) { return ring != top; })) return false;
+        if (std::any_of(pole.begin(), pole.end(), [top](RingColors ring) { return ring != top; }))
+            return false;
         bool& taken = seen[static_cast<size_t>(top)];
         if (taken) return false;
         taken = true;
@@ -53,7 +56,8 @@ bool RingStackSolver::IsSolved(const RingStackPuzzle& puzzle) {
     return true;
 }
 
-std::optional<std::vector<RingStackMove>> RingStackSolver::Solve(const RingStackPuzzle& puzzle, size_t maxStates) {
+std::optional<std::vector<RingStackMove>> RingStackSolver::Solve(const RingStackPuzzle& puzzle,
+                                                                 size_t maxStates) {
     struct Visit {
         std::string parent;
         RingStackMove move;

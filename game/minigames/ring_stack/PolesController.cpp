@@ -56,10 +56,13 @@ void PolesController::CheckIfCompleted() {
         }
 }
 
-RingController* PolesController::TopRing() const { return _ringStack.empty() ? nullptr : _ringStack.back().get(); }
+RingController* PolesController::TopRing() const {
+    return _ringStack.empty() ? nullptr : _ringStack.back().get();
+}
 
 RingController* PolesController::RingAt(int k) const {
-    return k >= 0 && k < static_cast<int>(_ringStack.size()) ? _ringStack[static_cast<size_t>(k)].get() : nullptr;
+    return k >= 0 && k < static_cast<int>(_ringStack.size()) ? _ringStack[static_cast<size_t>(k)].get()
+                                                             : nullptr;
 }
 
 void PolesController::SetGhostRing(bool on, RingColors color) {
@@ -107,7 +110,8 @@ void PolesController::OnObjectDragged(engine::PointerEventData& pointerEventData
     const engine::Camera* camera = manager ? manager->MiniGameCamera() : nullptr;
     if (!camera) return;
     const engine::Vector2 screen = pointerEventData.position + engine::Vector2{0, kFingerOffsetPixels};
-    TopRing()->Move(core::InputPositionUtil::ScreenToWorldPosition(screen, *camera, _controlTransform->Position().y));
+    TopRing()->Move(
+        core::InputPositionUtil::ScreenToWorldPosition(screen, *camera, _controlTransform->Position().y));
 }
 
 void PolesController::OnObjectReleased(engine::PointerEventData& pointerEventData) {

@@ -34,7 +34,8 @@ public:
     static constexpr const char* kFinishDanceTrigger = "FinishDance";
 
     // The pole as the level is built: its slot markers from the bottom (at least maxCapacity), its control
-    // point, animator and ghost ring, the ghost materials by colour and the rings it starts with, bottom first.
+    // point, animator and ghost ring, the ghost materials by colour and the rings it starts with, bottom
+    // first.
     struct Parts {
         std::vector<engine::Transform*> transforms;
         engine::Transform* controlTransform = nullptr;
@@ -79,6 +80,7 @@ public:
     bool IsSelected() const { return _selected; }
     bool IsCleaned() const { return _cleaned; }
     bool IsGhostShown() const;
+    engine::MeshRenderer* GhostRing() const { return _ghostRing.get(); }
     engine::Animator* Animator() const { return _polesAnimator.get(); }
 
 protected:

@@ -5,7 +5,8 @@
 namespace tidepool::minigames::ring_stack {
 namespace {
 
-constexpr std::array<std::string_view, kRingColorCount> kNames = {"None", "Pink", "Green", "Red", "Orange", "Yellow"};
+constexpr std::array<std::string_view, kRingColorCount> kNames = {"None", "Pink",   "Green",
+                                                                  "Red",  "Orange", "Yellow"};
 
 }  // namespace
 

@@ -16,7 +16,9 @@ namespace tidepool::minigames::ring_stack {
 RingController::RingController(RingColors color, RingStackMiniGameManager& manager)
     : ringColor(color), _manager(&manager) {}
 
-bool RingController::MoveEnabled() const { return _manager && _manager->MoveEnabled(); }
+bool RingController::MoveEnabled() const {
+    return _manager && _manager->MoveEnabled();
+}
 
 void RingController::SetMoveEnabled(bool enabled) {
     if (RingStackMiniGameManager* manager = _manager.get()) manager->SetMoveEnabled(enabled);

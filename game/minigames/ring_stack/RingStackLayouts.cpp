@@ -31,7 +31,8 @@ RingStackLook LoadLook(const engine::JsonField& field) {
     look.ringDiameter = PositiveFloat(field, "ringDiameter", look.ringDiameter);
     look.ringHeight = PositiveFloat(field, "ringHeight", look.ringHeight);
     look.slotSpacing = PositiveFloat(field, "slotSpacing", look.slotSpacing);
-    if (look.slotSpacing < look.ringHeight) field["slotSpacing"].Fail("must be at least ringHeight: rings would overlap");
+    if (look.slotSpacing < look.ringHeight)
+        field["slotSpacing"].Fail("must be at least ringHeight: rings would overlap");
     look.poleDiameter = PositiveFloat(field, "poleDiameter", look.poleDiameter);
     look.baseDiameter = PositiveFloat(field, "baseDiameter", look.baseDiameter);
     look.baseHeight = PositiveFloat(field, "baseHeight", look.baseHeight);
@@ -50,7 +51,8 @@ RingStackPoleLayout LoadPole(const engine::JsonField& field) {
     const engine::JsonField rings = field["rings"];
     for (const engine::JsonField& ring : rings.Items()) {
         const auto color = ParseRingColor(ring.AsString());
-        if (!color || *color == RingColors::None) ring.Fail("not a ring colour (Pink, Green, Red, Orange or Yellow)");
+        if (!color || *color == RingColors::None)
+            ring.Fail("not a ring colour (Pink, Green, Red, Orange or Yellow)");
         pole.rings.push_back(*color);
     }
     if (static_cast<int>(pole.rings.size()) > pole.maxCapacity) rings.Fail("more rings than maxCapacity");
@@ -98,14 +100,18 @@ RingStackLayouts RingStackLayouts::Load(const std::filesystem::path& layoutsFile
     const engine::JsonField root = engine::LoadJsonFile(layoutsFile);
     RingStackLayouts layouts;
     layouts.look = LoadLook(root["look"]);
-    if (auto lighting = root.Optional("lighting")) layouts.lighting = core::LightAndShadowSettings::FromJson(*lighting);
+    if (auto lighting = root.Optional("lighting"))
+        layouts.lighting = core::LightAndShadowSettings::FromJson(*lighting);
     const engine::JsonField variants = root["variants"];
     for (const engine::JsonField& variant : variants.Items())
-        layouts.levels.push_back(LoadLevel(engine::LoadJsonFile(layoutsFile.parent_path() / variant.AsString()), layouts.look));
+        layouts.levels.push_back(
+            LoadLevel(engine::LoadJsonFile(layoutsFile.parent_path() / variant.AsString()), layouts.look));
     if (layouts.levels.empty()) variants.Fail("needs at least one level");
     return layouts;
 }
 
-std::filesystem::path RingStackLayouts::DefaultPath() { return engine::Assets::Path("minigames/ring_stack/layouts.json"); }
+std::filesystem::path RingStackLayouts::DefaultPath() {
+    return engine::Assets::Path("minigames/ring_stack/layouts.json");
+}
 
 }  // namespace tidepool::minigames::ring_stack

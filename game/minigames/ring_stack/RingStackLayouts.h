@@ -57,9 +57,13 @@ struct RingStackLook {
     float tutorialHandSeconds = 1;
 
     // Height of the centre of slot k above the pole's foot.
-    float SlotHeight(int k) const { return baseHeight + ringHeight * 0.5f + slotSpacing * static_cast<float>(k); }
+    float SlotHeight(int k) const {
+        return baseHeight + ringHeight * 0.5f + slotSpacing * static_cast<float>(k);
+    }
     // Height of the top of a pole of that capacity.
-    float PoleHeight(int maxCapacity) const { return SlotHeight(maxCapacity - 1) + ringHeight * 0.5f + poleTopMargin; }
+    float PoleHeight(int maxCapacity) const {
+        return SlotHeight(maxCapacity - 1) + ringHeight * 0.5f + poleTopMargin;
+    }
     engine::Color GhostColor(RingColors color) const;
 };
 

@@ -4,7 +4,8 @@
 
 namespace tidepool::minigames::ring_stack {
 
-RingStackLevelHandler::RingStackLevelHandler(std::vector<PolesController*> poles, int tutorialFrom, int tutorialTo) {
+RingStackLevelHandler::RingStackLevelHandler(std::vector<PolesController*> poles, int tutorialFrom,
+                                             int tutorialTo) {
     for (PolesController* pole : poles) levelPoles.emplace_back(pole);
     _tutorialFrom = poles.at(static_cast<size_t>(tutorialFrom));
     _tutorialTo = poles.at(static_cast<size_t>(tutorialTo));

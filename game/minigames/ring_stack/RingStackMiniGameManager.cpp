@@ -96,9 +96,10 @@ void RingStackMiniGameManager::EvaluateConditions() {
     core::VibrationManager::TriggerVibrationForSeconds(sdk::HapticTypes::MediumImpact, kVictoryHapticSeconds,
                                                        kVictoryHapticFrequency, false);
     level->PlayCompleteLevelAnimations();
-    _finishCall = core::TweenWrapper::GetWrapped(
-        world().System<engine::TweenSystem>().DelayedCall(gameObject(), kFinishDelay, [this] { FinishGame(true); }),
-        gameObject());
+    _finishCall =
+        core::TweenWrapper::GetWrapped(world().System<engine::TweenSystem>().DelayedCall(
+                                           gameObject(), kFinishDelay, [this] { FinishGame(true); }),
+                                       gameObject());
 }
 
 }  // namespace tidepool::minigames::ring_stack

@@ -22,11 +22,13 @@ namespace tidepool::minigames::ring_stack {
 namespace {
 
 // The cylinder primitive is 1 across and 2 tall.
-engine::Vector3 CylinderScale(float diameter, float height) { return {diameter, height * 0.5f, diameter}; }
+engine::Vector3 CylinderScale(float diameter, float height) {
+    return {diameter, height * 0.5f, diameter};
+}
 
 engine::MeshRenderer& AddShape(engine::Scene& scene, engine::Transform& parent, std::string name,
-                               engine::PrimitiveMesh mesh, engine::Vector3 localPosition, engine::Vector3 localScale,
-                               engine::Color color) {
+                               engine::PrimitiveMesh mesh, engine::Vector3 localPosition,
+                               engine::Vector3 localScale, engine::Color color) {
     engine::GameObject& go = scene.CreateGameObject(std::move(name), &parent);
     go.transform().SetLocalPosition(localPosition);
     go.transform().SetLocalScale(localScale);
@@ -51,8 +53,9 @@ std::array<engine::Material, kRingColorCount> GhostMaterials(const RingStackLook
     return materials;
 }
 
-PolesController& BuildPole(engine::Scene& scene, engine::Transform& levelRoot, RingStackMiniGameManager& manager,
-                           const RingStackLook& look, const RingStackLevelLayout& level, size_t poleIndex) {
+PolesController& BuildPole(engine::Scene& scene, engine::Transform& levelRoot,
+                           RingStackMiniGameManager& manager, const RingStackLook& look,
+                           const RingStackLevelLayout& level, size_t poleIndex) {
     const RingStackPoleLayout& layout = level.poles[poleIndex];
     const std::string suffix = std::to_string(poleIndex);
     const float height = look.PoleHeight(layout.maxCapacity);
@@ -71,7 +74,8 @@ PolesController& BuildPole(engine::Scene& scene, engine::Transform& levelRoot, R
     for (int k = 0; k < layout.maxCapacity; ++k)
         parts.transforms.push_back(
             &AddMarker(scene, pole.transform(), "Slot_" + std::to_string(k), {0, look.SlotHeight(k), 0}));
-    parts.controlTransform = &AddMarker(scene, pole.transform(), "Control", {0, level.controlHeight - layout.position.y, 0});
+    parts.controlTransform =
+        &AddMarker(scene, pole.transform(), "Control", {0, level.controlHeight - layout.position.y, 0});
     parts.handPoint = &AddMarker(scene, pole.transform(), "HandPoint", {0, height * 0.5f, 0});
     parts.ghostRing = &AddShape(scene, pole.transform(), "Ghost", engine::PrimitiveMesh::Cylinder,
                                 {0, look.SlotHeight(0), 0}, CylinderScale(look.ringDiameter, look.ringHeight),
@@ -93,8 +97,9 @@ PolesController& BuildPole(engine::Scene& scene, engine::Transform& levelRoot, R
 
     // The input area: the pole and everything on it, a little wider than a ring.
     const float areaHeight = height + look.ringHeight;
-    pole.AddComponent<engine::BoxCollider>(engine::Vector3{look.inputHalfWidth * 2, areaHeight, look.inputHalfWidth * 2},
-                                           engine::Vector3{0, areaHeight * 0.5f, 0});
+    pole.AddComponent<engine::BoxCollider>(
+        engine::Vector3{look.inputHalfWidth * 2, areaHeight, look.inputHalfWidth * 2},
+        engine::Vector3{0, areaHeight * 0.5f, 0});
     pole.AddComponent<core::InputEventHandler>();
     engine::Animator& animator = pole.AddComponent<engine::Animator>();
     animator.LoadController(kPoleAnimatorController);
@@ -102,19 +107,22 @@ PolesController& BuildPole(engine::Scene& scene, engine::Transform& levelRoot, R
     return pole.AddComponent<PolesController>(manager, std::move(parts));
 }
 
-RingStackLevelHandler& BuildLevel(engine::Scene& scene, engine::Transform& root, RingStackMiniGameManager& manager,
-                                  const RingStackLook& look, const RingStackLevelLayout& level, size_t levelIndex) {
+RingStackLevelHandler& BuildLevel(engine::Scene& scene, engine::Transform& root,
+                                  RingStackMiniGameManager& manager, const RingStackLook& look,
+                                  const RingStackLevelLayout& level, size_t levelIndex) {
     engine::GameObject& levelObject = scene.CreateGameObject("Level_" + std::to_string(levelIndex), &root);
     levelObject.SetActive(false);
     std::vector<PolesController*> poles;
     for (size_t i = 0; i < level.poles.size(); ++i)
         poles.push_back(&BuildPole(scene, levelObject.transform(), manager, look, level, i));
-    return levelObject.AddComponent<RingStackLevelHandler>(std::move(poles), level.tutorialFrom, level.tutorialTo);
+    return levelObject.AddComponent<RingStackLevelHandler>(std::move(poles), level.tutorialFrom,
+                                                           level.tutorialTo);
 }
 
 }  // namespace
 
-engine::GameObject& BuildRingStack(engine::Scene& scene, engine::Transform* parent, const RingStackLayouts& layouts) {
+engine::GameObject& BuildRingStack(engine::Scene& scene, engine::Transform* parent,
+                                   const RingStackLayouts& layouts) {
     const RingStackLook& look = layouts.look;
     engine::GameObject& root = scene.CreateGameObject(std::string(kRingStackPrefabName), parent);
     RingStackMiniGameManager& manager = root.AddComponent<RingStackMiniGameManager>();
@@ -131,8 +139,8 @@ engine::GameObject& BuildRingStack(engine::Scene& scene, engine::Transform* pare
     camera.SetBackgroundColor(look.background);
     cameraObject.AddComponent<engine::CameraPhysicsRaycaster>();
 
-    AddShape(scene, root.transform(), "Beach", engine::PrimitiveMesh::Plane, engine::Vector3{0}, engine::Vector3{3, 1, 3},
-             look.groundColor);
+    AddShape(scene, root.transform(), "Beach", engine::PrimitiveMesh::Plane, engine::Vector3{0},
+             engine::Vector3{3, 1, 3}, look.groundColor);
 
     std::vector<RingStackLevelHandler*> levels;
     for (size_t i = 0; i < layouts.levels.size(); ++i)
@@ -153,7 +161,8 @@ core::MiniGameTemplateRegistration RingStackTemplate(std::shared_ptr<const RingS
 }
 
 core::MiniGameTemplateRegistration RingStackTemplate() {
-    return RingStackTemplate(std::make_shared<const RingStackLayouts>(RingStackLayouts::Load(RingStackLayouts::DefaultPath())));
+    return RingStackTemplate(
+        std::make_shared<const RingStackLayouts>(RingStackLayouts::Load(RingStackLayouts::DefaultPath())));
 }
 
 }  // namespace tidepool::minigames::ring_stack

@@ -24,7 +24,8 @@ inline constexpr std::string_view kPoleAnimatorController = "ring_pole";
 // Builds the Ring Stack template: the manager and its tutorial hand on the root, the camera (which picks
 // the poles' input areas), the beach, and every level of the layouts inactive, each with its poles (input
 // area, animator, slot markers, control point, ghost ring) and its rings.
-engine::GameObject& BuildRingStack(engine::Scene& scene, engine::Transform* parent, const RingStackLayouts& layouts);
+engine::GameObject& BuildRingStack(engine::Scene& scene, engine::Transform* parent,
+                                   const RingStackLayouts& layouts);
 
 // The template as the start-up scene registers it, built from these layouts.
 core::MiniGameTemplateRegistration RingStackTemplate(std::shared_ptr<const RingStackLayouts> layouts);
