@@ -29,7 +29,7 @@ namespace {
 
 using core::MiniGameTypes;
 
-// A store that remembers the order of its writes, so a test sees which handler wrote first.
+// A store that remembers the order of the game's writes, so a test sees which handler wrote first.
 class RecordingStore final : public engine::SettingsStore {
 public:
     std::vector<std::string> writes;
@@ -40,7 +40,8 @@ private:
         return it == _values.end() ? nullptr : &it->second;
     }
     void Put(std::string_view key, engine::SettingValue value) override {
-        writes.emplace_back(key);
+        // The game's own keys; the services layer writes its counters whenever its answers come in.
+        if (key.starts_with("__") || key.starts_with("MiniGamePlayed_")) writes.emplace_back(key);
         _values.insert_or_assign(std::string(key), std::move(value));
     }
     void Erase(std::string_view key) override {
