@@ -96,10 +96,8 @@ void RingStackMiniGameManager::EvaluateConditions() {
     core::VibrationManager::TriggerVibrationForSeconds(sdk::HapticTypes::MediumImpact, kVictoryHapticSeconds,
                                                        kVictoryHapticFrequency, false);
     level->PlayCompleteLevelAnimations();
-    _finishCall =
-        core::TweenWrapper::GetWrapped(world().System<engine::TweenSystem>().DelayedCall(
-                                           gameObject(), kFinishDelay, [this] { FinishGame(true); }),
-                                       gameObject());
+    world().System<engine::TweenSystem>().DelayedCall(gameObject(), kFinishDelay,
+                                                      [this] { FinishGame(true); });
 }
 
 }  // namespace tidepool::minigames::ring_stack

@@ -6,7 +6,6 @@
 #include "engine/render/Camera.h"
 #include "game/core/EasyTutorialHandler.h"
 #include "game/core/MiniGameManager.h"
-#include "game/core/TweenWrapper.h"
 
 namespace tidepool::minigames::ring_stack {
 
@@ -75,7 +74,6 @@ private:
     bool _polesAllClean = false;
     bool _isTutorialFinished = false;
     bool _levelCompleted = false;
-    core::TweenWrapper _finishCall;
 };
 
 }  // namespace tidepool::minigames::ring_stack
