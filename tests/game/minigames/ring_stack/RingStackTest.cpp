@@ -10,8 +10,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/AssetError.h"
 #include "engine/core/Subscription.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/overlays/TutorialHandOverlayUI.h"
+#include "game/ui/panels/GamePanelUI.h"
 #include "tests/game/minigames/ring_stack/RingStackPlay.h"
 
 namespace tidepool::minigames::ring_stack::testing {
@@ -323,6 +326,36 @@ TEST(RingStackTest, TwoPolesOfOneColourPlayOnTheLastRingJoiningWinsAndTheLevelEn
     EXPECT_EQ(ui::UIManager::ActivePopupType(), ui::PopupTypes::LevelEndPopup);
     EXPECT_TRUE(scored.empty()) << "Ring Stack pays no money during play";
     EXPECT_EQ(core::LevelManager::Session().Score(), scoreAtStart);
+    EXPECT_EQ(play.game.ErrorCount(), 0);
+}
+
+TEST(RingStackTest, TheRestartButtonStaysAndReloadsTheLevelEvenWithARingInTheAir) {
+    RingStackPlay play(0);
+    auto* panel = ui::UIManager::Instance()->GetPanelUI<ui::GamePanelUI>(ui::PanelTypes::GamePanel);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsRestartButtonShown());
+    std::vector<bool> completed;
+    engine::Subscription completion =
+        core::LevelManager::LevelSessionCompleted.Subscribe([&](bool ok) { completed.push_back(ok); });
+
+    play.Move(0, 2);
+    engine::Ref<RingStackMiniGameManager> first(&play.Manager());
+    play.PressAndDrag(1, play.CarryPoint(0));
+    ASSERT_TRUE(play.Pole(1).IsSelected());
+    const engine::Button& restart =
+        *panel->transform().Find("Menu/RestartButton")->gameObject().GetComponent<engine::Button>();
+    const engine::Vector2 at = restart.GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    play.Down(at, 1);
+    play.Up(at, 1);
+    play.Up(play.CarryPoint(0));
+
+    EXPECT_FALSE(first) << "the old copy is gone";
+    EXPECT_TRUE(completed.empty()) << "a restart completes nothing";
+    const auto& authored = ShippedLayouts()->levels[0].poles;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(play.Colors(i), authored[static_cast<size_t>(i)].rings);
+    EXPECT_TRUE(play.Manager().MoveEnabled());
+    play.Move(0, 2);
+    EXPECT_EQ(play.Colors(2), Colors{Green}) << "and the fresh level plays";
     EXPECT_EQ(play.game.ErrorCount(), 0);
 }
 
