@@ -26,8 +26,8 @@ class TutorialManager;
 // they hear the level events, and drives the level flow: the money bubble at a level's start, the level-end
 // popup at its completion, the next level when the popup moves on.
 //
-// The managers are reached through the static accessors below (the names map the game's GameManager.UIManager,
-// .LevelManager and so on; C++ keeps a type's name for the type).
+// The managers are reached through the static accessors below (the names map the game's
+// GameManager.UIManager, .LevelManager and so on; C++ keeps a type's name for the type).
 class GameManager final : public engine::Behaviour {
 public:
     static constexpr int kTargetFrameRate = 60;

@@ -48,12 +48,14 @@ remote_config::ServicesBridge MakeBridge() {
         WithAds([&](services::IAdManager& ads) { ads.SetMopubStatus(enabled); });
     };
     bridge.restartAds = [] { WithAds([](services::IAdManager& ads) { ads.Restart(); }); };
-    bridge.sendAnalyticsEvent = [](const std::string& name, const remote_config::ServicesBridge::Parameters& parameters) {
+    bridge.sendAnalyticsEvent = [](const std::string& name,
+                                   const remote_config::ServicesBridge::Parameters& parameters) {
         services::AnalyticParameters values;
         for (const auto& [key, value] : parameters) values.emplace_back(key, services::AnalyticValue{value});
         services::CV_AnalyticsUtility::SendEventWithParameters(name, values);
     };
-    bridge.sendAppTrackingEvent = [](const std::string& token, const remote_config::ServicesBridge::Parameters& parameters) {
+    bridge.sendAppTrackingEvent = [](const std::string& token,
+                                     const remote_config::ServicesBridge::Parameters& parameters) {
         services::CV_AppTrackingAnalyticUtility::SendAppTrackingAnalyticEvent(token, parameters);
     };
     bridge.remoteConfigToken = []() -> std::optional<std::string> {
@@ -71,9 +73,10 @@ void InitializeRemoteConfig(remote_config::RCManager& manager, remote_config::Us
     if (services::Conveyo* facade = services::Conveyo::Instance())
         facade->SetRemoteConfigLink(std::make_unique<RCManagerLink>(manager));
     else
-        engine::Log::Warning("Remote configuration starts without the services facade: no fetch at new sessions");
-    manager.Initialize(std::make_unique<remote_config::RCClientSetup>(std::move(userAttributes),
-                                                                      remote_config::AppAttributes{}, MakeBridge()));
+        engine::Log::Warning(
+            "Remote configuration starts without the services facade: no fetch at new sessions");
+    manager.Initialize(std::make_unique<remote_config::RCClientSetup>(
+        std::move(userAttributes), remote_config::AppAttributes{}, MakeBridge()));
 }
 
 }  // namespace tidepool::core

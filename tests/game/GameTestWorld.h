@@ -9,10 +9,10 @@
 #include "engine/log/Log.h"
 #include "engine/math/Types.h"
 #include "engine/storage/MemorySettingsStore.h"
-#include "services/ConveyoOptions.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelIDs.h"
 #include "game/core/StartupScene.h"
+#include "services/ConveyoOptions.h"
 
 namespace tidepool::engine {
 class Button;
@@ -71,7 +71,9 @@ public:
                    int pointerId = 0);
 
     // Error lines logged so far.
-    int ErrorCount() const { return _log.Count(engine::LogLevel::Error) + _log.Count(engine::LogLevel::Exception); }
+    int ErrorCount() const {
+        return _log.Count(engine::LogLevel::Error) + _log.Count(engine::LogLevel::Exception);
+    }
 
 private:
     void Start(Options options);
