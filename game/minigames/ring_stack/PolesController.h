@@ -34,8 +34,8 @@ public:
     static constexpr const char* kFinishDanceTrigger = "FinishDance";
 
     // The pole as the level is built: its slot markers from the bottom (at least maxCapacity), its control
-    // point, animator and ghost ring, the ghost materials by colour and the rings it starts with, bottom
-    // first.
+    // point, the point halfway up that the tutorial hand drags from and to, its animator and ghost ring, the
+    // ghost materials by colour and the rings it starts with, bottom first.
     struct Parts {
         std::vector<engine::Transform*> transforms;
         engine::Transform* controlTransform = nullptr;
