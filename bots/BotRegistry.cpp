@@ -1,12 +1,14 @@
 #include "bots/BotRegistry.h"
 
 #include "bots/crossy_sharks/CrossySharksBot.h"
+#include "bots/ring_stack/RingStackBot.h"
 
 namespace tidepool::bots {
 
 BotRegistry BotRegistry::WithAllBots() {
     BotRegistry registry;
     registry.Register(core::MiniGameTypes::CrossySharks, CrossySharksBot::Make);
+    registry.Register(core::MiniGameTypes::RingStack, RingStackBot::Make);
     return registry;
 }
 

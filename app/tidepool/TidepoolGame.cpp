@@ -19,6 +19,7 @@
 #include "game/core/LevelData.h"
 #include "game/core/LevelManager.h"
 #include "game/minigames/crossy_sharks/CrossySharksTemplate.h"
+#include "game/minigames/ring_stack/RingStackTemplate.h"
 #include "render_gl/GlRenderer.h"
 #include "render_gl/GlWindow.h"
 #include "sdk/common/SdkEnvironment.h"
@@ -63,6 +64,7 @@ TidepoolGame::TidepoolGame(AppOptions options, std::ostream& out, std::ostream& 
 std::vector<core::MiniGameTemplateRegistration> TidepoolGame::PlayableMiniGames() {
     std::vector<core::MiniGameTemplateRegistration> miniGames;
     miniGames.push_back(minigames::crossy_sharks::CrossySharksTemplate::Registration());
+    miniGames.push_back(minigames::ring_stack::RingStackTemplate());
     return miniGames;
 }
 
