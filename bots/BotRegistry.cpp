@@ -1,5 +1,6 @@
 #include "bots/BotRegistry.h"
 
+#include "bots/chicken_fight/ChickenFightBot.h"
 #include "bots/crossy_sharks/CrossySharksBot.h"
 
 namespace tidepool::bots {
@@ -7,6 +8,7 @@ namespace tidepool::bots {
 BotRegistry BotRegistry::WithAllBots() {
     BotRegistry registry;
     registry.Register(core::MiniGameTypes::CrossySharks, CrossySharksBot::Make);
+    registry.Register(core::MiniGameTypes::ChickenFight, ChickenFightBot::Make);
     return registry;
 }
 

@@ -7,7 +7,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
-#include "engine/core/PrefabRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
@@ -284,7 +283,7 @@ std::vector<engine::Animator*> BuildHearts(Scene& scene, Transform& canvas, cons
     const float side = right ? 1.f : 0.f;
     const float inward = right ? -1.f : 1.f;
     engine::RectTransform& group =
-        Rect(scene, canvas, name, {side, 1}, {side, 1}, {side, 1}, {200, 96}, {inward * 20.f, -24});
+        Rect(scene, canvas, name, {side, 1}, {side, 1}, {side, 1}, {200, 96}, {inward * 20.f, -170});
     Label(Rect(scene, group.transform(), "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 32}, {0, 0}), title, 26,
           Color::White());
     std::vector<engine::Animator*> hearts;
@@ -424,10 +423,14 @@ GameObject& ChickenFightPrefab::Build(Scene& scene, Transform* parent, const Chi
     return root;
 }
 
-void ChickenFightPrefab::Register(engine::PrefabRegistry& prefabs) {
-    prefabs.Register(kPrefabName, [](Scene& scene, Transform* parent) -> GameObject& {
+core::MiniGameTemplateRegistration ChickenFightPrefab::Registration() {
+    core::MiniGameTemplateRegistration registration;
+    registration.type = core::MiniGameTypes::ChickenFight;
+    registration.prefabName = kPrefabName;
+    registration.builder = [](Scene& scene, Transform* parent) -> GameObject& {
         return Build(scene, parent, ChickenFightLayout::Load(ChickenFightLayout::DefaultPath()));
-    });
+    };
+    return registration;
 }
 
 }  // namespace tidepool::minigames::chicken_fight

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "game/core/StartupScene.h"
 #include "game/minigames/chicken_fight/ChickenFightLayout.h"
 
 namespace tidepool::engine {
 class GameObject;
-class PrefabRegistry;
 class Scene;
 class Transform;
 }  // namespace tidepool::engine
@@ -22,8 +22,8 @@ struct ChickenFightPrefab {
     static constexpr int kCanvasSortingOrder = -10;
 
     static engine::GameObject& Build(engine::Scene& scene, engine::Transform* parent, const ChickenFightLayout& layout);
-    // Registers the builder under kPrefabName; every copy reads the layout file afresh.
-    static void Register(engine::PrefabRegistry& prefabs);
+    // The template as the start-up scene takes it; every copy reads the layout file afresh.
+    static core::MiniGameTemplateRegistration Registration();
 };
 
 }  // namespace tidepool::minigames::chicken_fight
