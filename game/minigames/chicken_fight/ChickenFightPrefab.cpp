@@ -47,8 +47,8 @@ constexpr Color kSea{0.12f, 0.55f, 0.82f, 1};
 constexpr Color kTrunk{0.55f, 0.38f, 0.2f, 1};
 constexpr Color kLeaves{0.2f, 0.62f, 0.25f, 1};
 constexpr Color kBead{1.f, 1.f, 1.f, 1};
-constexpr Color kWindow{0.3f, 1.f, 0.45f, 0.3f};
-constexpr Color kBackdrop{0.04f, 0.07f, 0.14f, 0.45f};
+constexpr Color kWindow{0.3f, 1.f, 0.45f, 0.55f};
+constexpr Color kBackdrop{0.04f, 0.07f, 0.16f, 0.6f};
 constexpr Color kAttackPulse{1.f, 0.48f, 0.12f, 1};
 constexpr Color kDefencePulse{0.2f, 0.62f, 1.f, 1};
 constexpr Color kHeart{0.93f, 0.16f, 0.24f, 1};
@@ -59,10 +59,12 @@ constexpr Color kBarFrame{0.08f, 0.08f, 0.12f, 0.9f};
 constexpr Color kBarDead{0.45f, 0.45f, 0.5f, 1};
 
 // The camera's resting pose (the "Idle" state of chicken_camera.json holds the same) and where the circles sit
-// in front of it.
+// in front of it: near enough to stay clear of the ring's floor and ropes, low on the screen, below the
+// fighters.
 constexpr Vector3 kCameraPosition{0, 3.f, -7.f};
 constexpr Vector3 kCameraEuler{15.f, 0, 0};
-constexpr Vector3 kCirclePosition{0, -1.55f, 5.f};
+constexpr Vector3 kCirclePosition{0, -0.78f, 2.5f};
+constexpr float kCircleScale = 0.45f;
 constexpr float kFighterSpacing = 1.2f;
 
 GameObject& Node(Scene& scene, Transform& parent, const std::string& name, Vector3 position = Vector3(0),
@@ -223,7 +225,8 @@ MeshRenderer& Disc(Scene& scene, Transform& parent, const char* name, float diam
 // The circle grows through its loop ("Pulse" track of chicken_circle.json); the two bead rings mark the radius
 // it has where the good window opens and closes, read from that same track.
 engine::Animator& BuildCircle(Scene& scene, Transform& camera, const char* name, Color pulse, const char* label) {
-    GameObject& root = Node(scene, camera, name, kCirclePosition, Vector3(0), Vector3(0));
+    GameObject& anchor = Node(scene, camera, std::string(name) + "Anchor", kCirclePosition, Vector3(0), Vector3(kCircleScale));
+    GameObject& root = Node(scene, anchor.transform(), name, Vector3(0), Vector3(0), Vector3(0));
     engine::Animator& animator = AnimatorOn(root, "chicken_circle");
     float length = 1.f;
     const engine::AnimationTrack* growth = FindTrack(animator, UIHandler::kCirclePulseState, "Pulse",
@@ -237,11 +240,11 @@ engine::Animator& BuildCircle(Scene& scene, Transform& camera, const char* name,
     Disc(scene, r, "Window", 2.f * outer, 0.f, kWindow);
     BeadRing(scene, r, "InnerRing", inner, 14);
     BeadRing(scene, r, "OuterRing", outer, 24);
-    engine::TextMesh& text = Node(scene, r, "Label", {0, radiusAt(1.f) + 0.12f, -0.05f}).AddComponent<engine::TextMesh>();
+    engine::TextMesh& text = Node(scene, r, "Label", {0, 0, -0.05f}).AddComponent<engine::TextMesh>();
     text.SetText(label);
-    text.SetColor(pulse);
-    text.SetCharacterSize(0.22f);
-    text.SetAnchor(engine::TextMesh::Anchor::LowerCenter);
+    text.SetColor(Color::White());
+    text.SetCharacterSize(0.16f);
+    text.SetAnchor(engine::TextMesh::Anchor::MiddleCenter);
     text.SetAlignment(engine::TextMesh::Alignment::Center);
     return animator;
 }
@@ -302,7 +305,7 @@ std::vector<engine::Animator*> BuildHearts(Scene& scene, Transform& canvas, cons
 
 engine::Animator& BuildFinishHimOverlay(Scene& scene, Transform& canvas) {
     engine::RectTransform& root =
-        Rect(scene, canvas, "FinishHim", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 120}, {0, 250});
+        Rect(scene, canvas, "FinishHim", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 120}, {0, 120});
     root.transform().SetLocalScale(Vector3(0));
     Label(Rect(scene, root.transform(), "Shadow", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {5, -5}), "FINISH HIM!", 72,
           kShadow);
