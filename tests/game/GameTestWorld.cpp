@@ -48,8 +48,11 @@ void GameTestWorld::Start(Options options) {
     startup.miniGames = std::move(options.miniGames);
     startup.levels = std::move(options.levels);
     _scene = core::BuildStartupScene(*_world, *_store, std::move(startup));
-    if (options.completeStartUp)
-        RunUntil([this] { return _scene.gameManager->ManagersInitialized(); }, 3.0);
+    if (options.completeStartUp) CompleteStartUp();
+}
+
+bool GameTestWorld::CompleteStartUp(double maxSeconds) {
+    return RunUntil([this] { return _scene.gameManager->ManagersInitialized(); }, maxSeconds);
 }
 
 bool GameTestWorld::RunUntil(const std::function<bool()>& done, double maxSeconds) {

@@ -55,6 +55,8 @@ public:
 
     void RunFrames(int count) { _world->RunFrames(count); }
     void RunFor(double seconds) { _world->RunFor(seconds); }
+    // Frames until the managers are up (and the first level has loaded); false if not within maxSeconds.
+    bool CompleteStartUp(double maxSeconds = 3.0);
     // Frames until done() holds; false if it did not within maxSeconds.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds = 10.0);
 

@@ -32,6 +32,7 @@ core::MiniGameTemplateRegistration TestMiniGameTemplate(core::MiniGameTypes type
 }
 
 void TestMiniGame::OnJustBeforeMiniGameDeActivated() {
+    _retry.Clear();
     hookLog.push_back("before deactivate");
     if (const core::GameDataManager* data = core::GameDataManager::Instance())
         unbankedAtDeactivation = data->CurrentSessionScore();

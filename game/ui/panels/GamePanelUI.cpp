@@ -110,12 +110,13 @@ void GamePanelUI::OnLevelSessionStarted() {
     if (engine::Text* text = _currentScoreText.get()) text->SetText(std::to_string(session.Score()));
 }
 
+// A mini-game's zero scolds (nothing gained); money from elsewhere counts zero as a gain.
 void GamePanelUI::OnLevelSessionScored(int score) {
     ShowFeedback(score > 0);
-    AnimateMoney(score);
+    AnimateMoney(score, score > 0);
 }
 
-void GamePanelUI::OnNonMiniGameRelatedScoreUpdated(int changeAmount) { AnimateMoney(changeAmount); }
+void GamePanelUI::OnNonMiniGameRelatedScoreUpdated(int changeAmount) { AnimateMoney(changeAmount, changeAmount >= 0); }
 
 void GamePanelUI::ShowFeedback(bool positive) {
     for (engine::Animator* animator : {_positiveFeedbackAnimator.get(), _negativeFeedbackAnimator.get()})
@@ -129,10 +130,9 @@ void GamePanelUI::ShowFeedback(bool positive) {
     }
 }
 
-void GamePanelUI::AnimateMoney(int changeAmount) {
+void GamePanelUI::AnimateMoney(int changeAmount, bool gain) {
     // The level manager added the change before announcing it, so the figure to land on is already there.
     const int target = core::LevelManager::Session().Score();
-    const bool gain = changeAmount >= 0;
     if (engine::Text* text = gain ? _gainedScoreText.get() : _lostScoreText.get())
         text->SetText(gain ? "+" + std::to_string(changeAmount) : std::to_string(changeAmount));
     if (engine::Animator* animator = _scoreAnimator.get()) animator->SetTrigger(gain ? "Gain" : "Loss");

@@ -77,7 +77,7 @@ private:
     void OnRefreshButtonClicked();
     void OnVibrateButtonPressed();
     void ShowFeedback(bool positive);
-    void AnimateMoney(int changeAmount);
+    void AnimateMoney(int changeAmount, bool gain);
     void SetRestartButtonShown(bool shown);
     void SetMenuShown(bool shown);
     void RefreshVibrationIcons();
