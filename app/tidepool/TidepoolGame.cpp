@@ -18,6 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelManager.h"
+#include "game/minigames/chicken_fight/ChickenFightPrefab.h"
 #include "game/minigames/crossy_sharks/CrossySharksTemplate.h"
 #include "render_gl/GlRenderer.h"
 #include "render_gl/GlWindow.h"
@@ -60,6 +61,7 @@ TidepoolGame::TidepoolGame(AppOptions options, std::ostream& out, std::ostream& 
 std::vector<core::MiniGameTemplateRegistration> TidepoolGame::PlayableMiniGames() {
     std::vector<core::MiniGameTemplateRegistration> miniGames;
     miniGames.push_back(minigames::crossy_sharks::CrossySharksTemplate::Registration());
+    miniGames.push_back(minigames::chicken_fight::ChickenFightPrefab::Registration());
     return miniGames;
 }
 
@@ -138,8 +140,8 @@ int TidepoolGame::Run(const std::atomic<bool>& stop) {
     });
 
     core::StartupSceneOptions startup;
-    startup.sdk = storage.dataFolder ? sdk::SdkEnvironment::Load(*storage.dataFolder) : sdk::SdkEnvironment{};
-    startup.sdk.ads.seed = _options.seed;
+    startup.services.sdk = storage.dataFolder ? sdk::SdkEnvironment::Load(*storage.dataFolder) : sdk::SdkEnvironment{};
+    startup.services.sdk.ads.seed = _options.seed;
     startup.remoteConfigTransport = RemoteConfigTransport(world, _options.remoteConfig);
     startup.miniGames = std::move(miniGames);
     const core::StartupScene scene = core::BuildStartupScene(world, *storage.store, std::move(startup));
