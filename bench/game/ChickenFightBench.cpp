@@ -21,11 +21,13 @@ using namespace tidepool;
 void ChickenFightFrameUnderBot(benchmark::State& state) {
     testing::GameTestWorld::Options options;
     options.miniGames = {minigames::chicken_fight::ChickenFightPrefab::Registration()};
-    options.levelOrder = std::vector<core::LevelIDs>{core::LevelIDs::Fa, core::LevelIDs::Fb, core::LevelIDs::Fc};
+    options.levelOrder =
+        std::vector<core::LevelIDs>{core::LevelIDs::Fa, core::LevelIDs::Fb, core::LevelIDs::Fc};
     testing::GameTestWorld game(options);
     game.World().MainScene().CreateGameObject("Bot").AddComponent<bots::Autoplayer>(bots::BotMode::Win, 7u);
     int levels = 0;
-    engine::Subscription completed = core::LevelManager::LevelSessionCompleted.Subscribe([&](bool) { ++levels; });
+    engine::Subscription completed =
+        core::LevelManager::LevelSessionCompleted.Subscribe([&](bool) { ++levels; });
     game.RunFrames(60);
 
     std::vector<double> micros;
@@ -33,10 +35,13 @@ void ChickenFightFrameUnderBot(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         game.World().Frame();
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(micros.begin(), micros.end());
-    const auto at = [&](double q) { return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))]; };
+    const auto at = [&](double q) {
+        return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))];
+    };
     state.counters["median_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = micros.back();

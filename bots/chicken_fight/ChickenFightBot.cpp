@@ -29,9 +29,12 @@ bool ChickenFightBot::WantsToTap() const {
     const float t = ui->TimingValue();
     switch (ui->CurrentMovementState()) {
         case MovementState::NormalAttack:
-        case MovementState::Defence: return t > kCircleAimMin && t < kCircleAimMax;
-        case MovementState::Fatality: return ui->IsBarSweeping() && t > kBarAimMin && t < kBarAimMax;
-        default: return false;
+        case MovementState::Defence:
+            return t > kCircleAimMin && t < kCircleAimMax;
+        case MovementState::Fatality:
+            return ui->IsBarSweeping() && t > kBarAimMin && t < kBarAimMax;
+        default:
+            return false;
     }
 }
 

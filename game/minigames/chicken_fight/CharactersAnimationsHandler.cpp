@@ -15,8 +15,10 @@ void CharactersAnimationsHandler::SetParts(const Parts& parts) {
     _enemyAnimator = engine::Ref<engine::Animator>(parts.enemyAnimator);
     _bottomEnemyAnimator = engine::Ref<engine::Animator>(parts.bottomEnemyAnimator);
     _cameraAnimator = engine::Ref<engine::Animator>(parts.cameraAnimator);
-    _enemyAnimEventTriggerDetector = engine::Ref<core::AnimEventTriggerDetector>(parts.enemyAnimEventTriggerDetector);
-    _playerAnimEventTriggerDetector = engine::Ref<core::AnimEventTriggerDetector>(parts.playerAnimEventTriggerDetector);
+    _enemyAnimEventTriggerDetector =
+        engine::Ref<core::AnimEventTriggerDetector>(parts.enemyAnimEventTriggerDetector);
+    _playerAnimEventTriggerDetector =
+        engine::Ref<core::AnimEventTriggerDetector>(parts.playerAnimEventTriggerDetector);
 }
 
 void CharactersAnimationsHandler::InitializeAnimations(ChickenFightMiniGameManager& manager) {
@@ -25,9 +27,11 @@ void CharactersAnimationsHandler::InitializeAnimations(ChickenFightMiniGameManag
 
 void CharactersAnimationsHandler::Start() {
     if (core::AnimEventTriggerDetector* enemy = _enemyAnimEventTriggerDetector.get())
-        _animEvents += enemy->AnimEventOccured.Subscribe([this](const std::string& key) { EnemyAnimEventOccured(key); });
+        _animEvents +=
+            enemy->AnimEventOccured.Subscribe([this](const std::string& key) { EnemyAnimEventOccured(key); });
     if (core::AnimEventTriggerDetector* player = _playerAnimEventTriggerDetector.get())
-        _animEvents += player->AnimEventOccured.Subscribe([this](const std::string& key) { PlayerAnimEventOccured(key); });
+        _animEvents += player->AnimEventOccured.Subscribe(
+            [this](const std::string& key) { PlayerAnimEventOccured(key); });
 }
 
 const char* CharactersAnimationsHandler::DamageTriggerFor(const std::string& eventTag) {
@@ -38,10 +42,14 @@ const char* CharactersAnimationsHandler::DamageTriggerFor(const std::string& eve
 
 const char* CharactersAnimationsHandler::FatalityTriggerFor(FatalityState state) {
     switch (state) {
-        case FatalityState::Red: return "FatalityRed";
-        case FatalityState::Yellow: return "FatalityYellow";
-        case FatalityState::Green: return "FatalityGreen";
-        default: return nullptr;
+        case FatalityState::Red:
+            return "FatalityRed";
+        case FatalityState::Yellow:
+            return "FatalityYellow";
+        case FatalityState::Green:
+            return "FatalityGreen";
+        default:
+            return nullptr;
     }
 }
 

@@ -11,15 +11,24 @@ void ChickenFightArena::Add(Role role, engine::MeshRenderer& renderer) {
 
 engine::Color ChickenFightArena::ColorOf(const ChickenFightVariant& variant, Role role) {
     switch (role) {
-        case Role::Sand: return variant.sand;
-        case Role::Ring: return variant.ring;
-        case Role::Rope: return variant.rope;
-        case Role::Post: return variant.post;
-        case Role::Player: return variant.player;
-        case Role::PlayerBand: return variant.playerBand;
-        case Role::Enemy: return variant.enemy;
-        case Role::EnemyBand: return variant.enemyBand;
-        case Role::Count: break;
+        case Role::Sand:
+            return variant.sand;
+        case Role::Ring:
+            return variant.ring;
+        case Role::Rope:
+            return variant.rope;
+        case Role::Post:
+            return variant.post;
+        case Role::Player:
+            return variant.player;
+        case Role::PlayerBand:
+            return variant.playerBand;
+        case Role::Enemy:
+            return variant.enemy;
+        case Role::EnemyBand:
+            return variant.enemyBand;
+        case Role::Count:
+            break;
     }
     return engine::Color::White();
 }

@@ -48,9 +48,11 @@ ChickenFightLayout ChickenFightLayout::FromJson(const engine::JsonField& root) {
         layout.fightersMaxHealth = health.AsInt();
         if (layout.fightersMaxHealth < 1) health.Fail("a fighter needs at least one heart");
     }
-    if (auto lighting = root.Optional("lighting")) layout.lighting = core::LightAndShadowSettings::FromJson(*lighting);
+    if (auto lighting = root.Optional("lighting"))
+        layout.lighting = core::LightAndShadowSettings::FromJson(*lighting);
     const engine::JsonField variants = root["variants"];
-    for (const engine::JsonField& variant : variants.Items()) layout.variants.push_back(VariantFromJson(variant));
+    for (const engine::JsonField& variant : variants.Items())
+        layout.variants.push_back(VariantFromJson(variant));
     if (layout.variants.empty()) variants.Fail("at least one variant is needed");
     return layout;
 }
@@ -59,6 +61,8 @@ ChickenFightLayout ChickenFightLayout::Load(const std::filesystem::path& file) {
     return FromJson(engine::LoadJsonFile(file));
 }
 
-std::filesystem::path ChickenFightLayout::DefaultPath() { return engine::Assets::Path("minigames/chicken_fight/layouts.json"); }
+std::filesystem::path ChickenFightLayout::DefaultPath() {
+    return engine::Assets::Path("minigames/chicken_fight/layouts.json");
+}
 
 }  // namespace tidepool::minigames::chicken_fight

@@ -7,8 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/CoroutineManager.h"
 #include "game/core/EasyTutorialHandler.h"
-#include "game/minigames/chicken_fight/ChickenFightArena.h"
 #include "game/minigames/chicken_fight/CharactersAnimationsHandler.h"
+#include "game/minigames/chicken_fight/ChickenFightArena.h"
 #include "game/minigames/chicken_fight/ChickenFightTiming.h"
 #include "game/minigames/chicken_fight/GameStatesHandler.h"
 #include "game/minigames/chicken_fight/UIHandler.h"
@@ -18,7 +18,9 @@
 
 namespace tidepool::minigames::chicken_fight {
 
-void ChickenFightMiniGameManager::Awake() { _instance = this; }
+void ChickenFightMiniGameManager::Awake() {
+    _instance = this;
+}
 
 void ChickenFightMiniGameManager::OnDestroy() {
     if (_instance == this) _instance = nullptr;
@@ -31,6 +33,7 @@ void ChickenFightMiniGameManager::SetParts(const Parts& parts) {
     _characterAnimationsHelper = engine::Ref<CharactersAnimationsHandler>(parts.characterAnimationsHelper);
     _gameStatesHandler = engine::Ref<GameStatesHandler>(parts.gameStatesHandler);
     _uIHandler = engine::Ref<UIHandler>(parts.uiHandler);
+    _arena = engine::Ref<ChickenFightArena>(parts.arena);
 }
 
 void ChickenFightMiniGameManager::SetLayout(ChickenFightLayout layout) {
@@ -47,13 +50,14 @@ void ChickenFightMiniGameManager::OnJustBeforeMiniGameActivated(int minigameLeve
 
 void ChickenFightMiniGameManager::ApplyVariant() {
     const ChickenFightVariant& variant = CurrentVariant();
-    if (ChickenFightArena* arena = gameObject().GetComponent<ChickenFightArena>()) arena->Paint(variant);
+    if (ChickenFightArena* arena = _arena.get()) arena->Paint(variant);
     if (UIHandler* ui = _uIHandler.get()) ui->SetTempo(variant.circleCycleSeconds, variant.barSweepSeconds);
 }
 
 void ChickenFightMiniGameManager::InitializeMiniGame() {
     _rewarded.Clear();
-    _rewarded += ui::RewardedOptionPopupUI::WatchRewardedButtonClicked.Subscribe([this] { OnRewardedPressed(); });
+    _rewarded +=
+        ui::RewardedOptionPopupUI::WatchRewardedButtonClicked.Subscribe([this] { OnRewardedPressed(); });
     _rewarded += ui::RewardedOptionPopupUI::NoThanksClicked.Subscribe([this] { OnNoThanksPressed(); });
     _rewarded += services::CV_AdUtility::OnRewardedAdWatched.Subscribe(
         [this](const std::string& unitId, const std::string& from, services::AdResult result) {
@@ -104,7 +108,8 @@ void ChickenFightMiniGameManager::FalseTap(MovementState state) {
 
 void ChickenFightMiniGameManager::FatalityTap(FatalityState state) {
     if (state == FatalityState::None) return;
-    if (CharactersAnimationsHandler* animations = _characterAnimationsHelper.get()) animations->PlayFatalityHit(state);
+    if (CharactersAnimationsHandler* animations = _characterAnimationsHelper.get())
+        animations->PlayFatalityHit(state);
 }
 
 void ChickenFightMiniGameManager::PlayerGetDamaged() {
@@ -121,9 +126,11 @@ void ChickenFightMiniGameManager::EnemyGetDamaged() {
 
 void ChickenFightMiniGameManager::EvaluateConditions() {
     if (_playerCurrentHealth <= 0) {
-        if (CharactersAnimationsHandler* animations = _characterAnimationsHelper.get()) animations->PlayerDied();
+        if (CharactersAnimationsHandler* animations = _characterAnimationsHelper.get())
+            animations->PlayerDied();
         ChickenFightTiming::After(*this, ChickenFightTiming::kPlayerDownToPopupSeconds, [] {
-            if (ui::UIManager* ui = ui::UIManager::Instance()) ui->ChangeToPopup(ui::PopupTypes::RewardedOptionPopup);
+            if (ui::UIManager* ui = ui::UIManager::Instance())
+                ui->ChangeToPopup(ui::PopupTypes::RewardedOptionPopup);
         });
         return;
     }
@@ -135,16 +142,21 @@ void ChickenFightMiniGameManager::EvaluateConditions() {
         });
         return;
     }
-    ChickenFightTiming::After(*this, ChickenFightTiming::kEvaluationToNextTurnSeconds, [this] { TurnOver(); });
+    ChickenFightTiming::After(*this, ChickenFightTiming::kEvaluationToNextTurnSeconds,
+                              [this] { TurnOver(); });
 }
 
 void ChickenFightMiniGameManager::TurnOver() {
     if (GameStatesHandler* states = _gameStatesHandler.get()) states->SetNewState();
 }
 
-void ChickenFightMiniGameManager::MiniGameCompleted() { FinishMiniGame(true); }
+void ChickenFightMiniGameManager::MiniGameCompleted() {
+    FinishMiniGame(true);
+}
 
-void ChickenFightMiniGameManager::OnRewardedPressed() { services::CV_AdUtility::ShowRewardedAd(kRewardedPlacement); }
+void ChickenFightMiniGameManager::OnRewardedPressed() {
+    services::CV_AdUtility::ShowRewardedAd(kRewardedPlacement);
+}
 
 void ChickenFightMiniGameManager::OnNoThanksPressed() {
     // The shared routine host outlives this duel; the finish reaches it only if it is still here.

@@ -21,6 +21,7 @@ class EasyTutorialHandler;
 namespace tidepool::minigames::chicken_fight {
 
 class CharactersAnimationsHandler;
+class ChickenFightArena;
 class GameStatesHandler;
 class UIHandler;
 
@@ -43,6 +44,7 @@ public:
         CharactersAnimationsHandler* characterAnimationsHelper = nullptr;
         GameStatesHandler* gameStatesHandler = nullptr;
         UIHandler* uiHandler = nullptr;
+        ChickenFightArena* arena = nullptr;
     };
 
     // The live manager: set when its object is created, cleared when it goes.
@@ -103,6 +105,7 @@ private:
     engine::Ref<CharactersAnimationsHandler> _characterAnimationsHelper;
     engine::Ref<GameStatesHandler> _gameStatesHandler;
     engine::Ref<UIHandler> _uIHandler;
+    engine::Ref<ChickenFightArena> _arena;
     ChickenFightLayout _layout;
     int _variantIndex = 0;
     int _fightersMaxHealth = 3;

@@ -58,8 +58,8 @@ constexpr Color kShadow{0.f, 0.f, 0.f, 0.7f};
 constexpr Color kBarFrame{0.08f, 0.08f, 0.12f, 0.9f};
 constexpr Color kBarDead{0.45f, 0.45f, 0.5f, 1};
 
-// The camera's resting pose (the "Idle" state of chicken_camera.json holds the same) and where the circles sit
-// in front of it: near enough to stay clear of the ring's floor and ropes, low on the screen, below the
+// The camera's resting pose (the "Idle" state of chicken_camera.json holds the same) and where the circles
+// sit in front of it: near enough to stay clear of the ring's floor and ropes, low on the screen, below the
 // fighters.
 constexpr Vector3 kCameraPosition{0, 3.f, -7.f};
 constexpr Vector3 kCameraEuler{15.f, 0, 0};
@@ -76,9 +76,10 @@ GameObject& Node(Scene& scene, Transform& parent, const std::string& name, Vecto
     return node;
 }
 
-MeshRenderer& Mesh(Scene& scene, Transform& parent, const std::string& name, PrimitiveMesh mesh, Vector3 position,
-                   Vector3 scale, Color color, Vector3 euler = Vector3(0)) {
-    MeshRenderer& renderer = Node(scene, parent, name, position, euler, scale).AddComponent<MeshRenderer>(mesh);
+MeshRenderer& Mesh(Scene& scene, Transform& parent, const std::string& name, PrimitiveMesh mesh,
+                   Vector3 position, Vector3 scale, Color color, Vector3 euler = Vector3(0)) {
+    MeshRenderer& renderer =
+        Node(scene, parent, name, position, euler, scale).AddComponent<MeshRenderer>(mesh);
     renderer.SetColor(color);
     return renderer;
 }
@@ -100,12 +101,14 @@ const engine::AnimationTrack* FindTrack(const engine::Animator& animator, const 
     const engine::AnimatorState& found = layer.states[static_cast<size_t>(index)];
     length = found.length;
     for (const engine::AnimationTrack& track : found.tracks)
-        if (track.property == property && controller->BindingPaths()[static_cast<size_t>(track.binding)] == path)
+        if (track.property == property &&
+            controller->BindingPaths()[static_cast<size_t>(track.binding)] == path)
             return &track;
     return nullptr;
 }
 
-// -- The fighters ----------------------------------------------------------------------------------------------
+// -- The fighters
+// ----------------------------------------------------------------------------------------------
 
 struct Fighter {
     engine::Animator* animator = nullptr;
@@ -115,37 +118,44 @@ struct Fighter {
 
 void BuildLeg(Scene& scene, Transform& legs, const char* name, float x) {
     GameObject& leg = Node(scene, legs, name, {x, 0.45f, 0});
-    Mesh(scene, leg.transform(), "Shin", PrimitiveMesh::Cylinder, {0, -0.22f, 0}, {0.07f, 0.22f, 0.07f}, kBeak);
-    Mesh(scene, leg.transform(), "Foot", PrimitiveMesh::Cube, {0, -0.43f, 0.08f}, {0.16f, 0.04f, 0.24f}, kBeak);
+    Mesh(scene, leg.transform(), "Shin", PrimitiveMesh::Cylinder, {0, -0.22f, 0}, {0.07f, 0.22f, 0.07f},
+         kBeak);
+    Mesh(scene, leg.transform(), "Foot", PrimitiveMesh::Cube, {0, -0.43f, 0.08f}, {0.16f, 0.04f, 0.24f},
+         kBeak);
 }
 
-void BuildWing(Scene& scene, Transform& pose, ChickenFightArena& arena, Role body, const char* name, float side) {
+void BuildWing(Scene& scene, Transform& pose, ChickenFightArena& arena, Role body, const char* name,
+               float side) {
     GameObject& wing = Node(scene, pose, name, {0.42f * side, 0.85f, 0});
-    arena.Add(body, Mesh(scene, wing.transform(), "WingMesh", PrimitiveMesh::Sphere, {0.04f * side, -0.05f, 0},
-                         {0.12f, 0.42f, 0.62f}, Color::White()));
+    arena.Add(body, Mesh(scene, wing.transform(), "WingMesh", PrimitiveMesh::Sphere,
+                         {0.04f * side, -0.05f, 0}, {0.12f, 0.42f, 0.62f}, Color::White()));
 }
 
-// A chicken facing +Z of its root; the animator moves "Pose" and its wings and head, so every fighter uses one
-// controller whichever way it faces.
-Fighter BuildFighter(Scene& scene, Transform& parent, const char* name, float x, float yaw, ChickenFightArena& arena,
-                     Role body, Role band, bool legsAnimated) {
+// A chicken facing +Z of its root; the animator moves "Pose" and its wings and head, so every fighter uses
+// one controller whichever way it faces.
+Fighter BuildFighter(Scene& scene, Transform& parent, const char* name, float x, float yaw,
+                     ChickenFightArena& arena, Role body, Role band, bool legsAnimated) {
     GameObject& root = Node(scene, parent, name, {x, 0, 0}, {0, yaw, 0});
     GameObject& pose = Node(scene, root.transform(), "Pose");
     Transform& p = pose.transform();
-    arena.Add(body, Mesh(scene, p, "BodyMesh", PrimitiveMesh::Sphere, {0, 0.8f, 0}, {0.8f, 0.75f, 0.95f}, Color::White()));
+    arena.Add(body, Mesh(scene, p, "BodyMesh", PrimitiveMesh::Sphere, {0, 0.8f, 0}, {0.8f, 0.75f, 0.95f},
+                         Color::White()));
     for (int i = 0; i < 3; ++i)
-        arena.Add(band, Mesh(scene, p, "Tail" + std::to_string(i), PrimitiveMesh::Cube, {0, 1.05f, -0.45f},
-                             {0.08f, 0.5f, 0.2f}, Color::White(), {-35.f + 25.f * static_cast<float>(i), 0, 0}));
+        arena.Add(band,
+                  Mesh(scene, p, "Tail" + std::to_string(i), PrimitiveMesh::Cube, {0, 1.05f, -0.45f},
+                       {0.08f, 0.5f, 0.2f}, Color::White(), {-35.f + 25.f * static_cast<float>(i), 0, 0}));
 
     GameObject& head = Node(scene, p, "Head", {0, 1.3f, 0.3f});
     Transform& h = head.transform();
-    arena.Add(body, Mesh(scene, h, "HeadMesh", PrimitiveMesh::Sphere, Vector3(0), Vector3(0.48f), Color::White()));
+    arena.Add(body,
+              Mesh(scene, h, "HeadMesh", PrimitiveMesh::Sphere, Vector3(0), Vector3(0.48f), Color::White()));
     Mesh(scene, h, "Beak", PrimitiveMesh::Cube, {0, -0.02f, 0.28f}, {0.12f, 0.1f, 0.22f}, kBeak);
     Mesh(scene, h, "Wattle", PrimitiveMesh::Sphere, {0, -0.15f, 0.2f}, {0.08f, 0.14f, 0.08f}, kComb);
     Mesh(scene, h, "Comb", PrimitiveMesh::Cube, {0, 0.27f, 0.02f}, {0.07f, 0.16f, 0.26f}, kComb);
     Mesh(scene, h, "EyeL", PrimitiveMesh::Sphere, {-0.14f, 0.06f, 0.19f}, Vector3(0.07f), kEye);
     Mesh(scene, h, "EyeR", PrimitiveMesh::Sphere, {0.14f, 0.06f, 0.19f}, Vector3(0.07f), kEye);
-    arena.Add(band, Mesh(scene, h, "Band", PrimitiveMesh::Cylinder, {0, 0.12f, 0}, {0.5f, 0.04f, 0.5f}, Color::White()));
+    arena.Add(band, Mesh(scene, h, "Band", PrimitiveMesh::Cylinder, {0, 0.12f, 0}, {0.5f, 0.04f, 0.5f},
+                         Color::White()));
 
     BuildWing(scene, p, arena, body, "WingL", -1.f);
     BuildWing(scene, p, arena, body, "WingR", 1.f);
@@ -161,14 +171,16 @@ Fighter BuildFighter(Scene& scene, Transform& parent, const char* name, float x,
     return fighter;
 }
 
-// -- The arena -------------------------------------------------------------------------------------------------
+// -- The arena
+// -------------------------------------------------------------------------------------------------
 
 void BuildPalm(Scene& scene, Transform& parent, const char* name, Vector3 position) {
     GameObject& palm = Node(scene, parent, name, position);
     for (int i = 0; i < 4; ++i) {
         const float f = static_cast<float>(i);
         Mesh(scene, palm.transform(), "Trunk" + std::to_string(i), PrimitiveMesh::Cylinder,
-             {0.12f * f, 0.6f + 1.1f * f, 0}, {0.32f - 0.03f * f, 0.55f, 0.32f - 0.03f * f}, kTrunk, {0, 0, -6.f * f});
+             {0.12f * f, 0.6f + 1.1f * f, 0}, {0.32f - 0.03f * f, 0.55f, 0.32f - 0.03f * f}, kTrunk,
+             {0, 0, -6.f * f});
     }
     for (int i = 0; i < 5; ++i) {
         const float yaw = 72.f * static_cast<float>(i);
@@ -180,16 +192,17 @@ void BuildPalm(Scene& scene, Transform& parent, const char* name, Vector3 positi
 void BuildArena(Scene& scene, Transform& parent, ChickenFightArena& arena) {
     GameObject& root = Node(scene, parent, "Arena");
     Transform& a = root.transform();
-    arena.Add(Role::Sand, Mesh(scene, a, "Sand", PrimitiveMesh::Plane, {0, -0.02f, 4.f}, {4.f, 1, 4.f}, Color::White()));
+    arena.Add(Role::Sand,
+              Mesh(scene, a, "Sand", PrimitiveMesh::Plane, {0, -0.02f, 4.f}, {4.f, 1, 4.f}, Color::White()));
     Mesh(scene, a, "Sea", PrimitiveMesh::Plane, {0, -0.04f, 30.f}, {12.f, 1, 2.f}, kSea);
-    arena.Add(Role::Ring,
-              Mesh(scene, a, "RingFloor", PrimitiveMesh::Cube, {0, -0.06f, 0}, {6.4f, 0.12f, 6.4f}, Color::White()));
+    arena.Add(Role::Ring, Mesh(scene, a, "RingFloor", PrimitiveMesh::Cube, {0, -0.06f, 0},
+                               {6.4f, 0.12f, 6.4f}, Color::White()));
     constexpr float kCorner = 3.f;
     for (int i = 0; i < 4; ++i) {
         const float x = (i & 1) ? kCorner : -kCorner;
         const float z = (i & 2) ? kCorner : -kCorner;
-        arena.Add(Role::Post, Mesh(scene, a, "Post" + std::to_string(i), PrimitiveMesh::Cylinder, {x, 0.7f, z},
-                                   {0.18f, 0.7f, 0.18f}, Color::White()));
+        arena.Add(Role::Post, Mesh(scene, a, "Post" + std::to_string(i), PrimitiveMesh::Cylinder,
+                                   {x, 0.7f, z}, {0.18f, 0.7f, 0.18f}, Color::White()));
     }
     for (int side = 0; side < 4; ++side) {
         const bool alongX = side < 2;
@@ -197,16 +210,18 @@ void BuildArena(Scene& scene, Transform& parent, ChickenFightArena& arena) {
         for (int level = 0; level < 2; ++level) {
             const float y = 0.55f + 0.5f * static_cast<float>(level);
             const Vector3 position = alongX ? Vector3(0, y, offset) : Vector3(offset, y, 0);
-            const Vector3 scale = alongX ? Vector3(2 * kCorner, 0.05f, 0.05f) : Vector3(0.05f, 0.05f, 2 * kCorner);
-            arena.Add(Role::Rope, Mesh(scene, a, "Rope" + std::to_string(side * 2 + level), PrimitiveMesh::Cube,
-                                       position, scale, Color::White()));
+            const Vector3 scale =
+                alongX ? Vector3(2 * kCorner, 0.05f, 0.05f) : Vector3(0.05f, 0.05f, 2 * kCorner);
+            arena.Add(Role::Rope, Mesh(scene, a, "Rope" + std::to_string(side * 2 + level),
+                                       PrimitiveMesh::Cube, position, scale, Color::White()));
         }
     }
     BuildPalm(scene, a, "PalmLeft", {-5.5f, 0, 8.f});
     BuildPalm(scene, a, "PalmRight", {6.f, 0, 11.f});
 }
 
-// -- The timing circles ----------------------------------------------------------------------------------------
+// -- The timing circles
+// ----------------------------------------------------------------------------------------
 
 void BeadRing(Scene& scene, Transform& parent, const char* name, float radius, int beads) {
     GameObject& ring = Node(scene, parent, name, {0, 0, -0.03f});
@@ -219,13 +234,16 @@ void BeadRing(Scene& scene, Transform& parent, const char* name, float radius, i
 
 // A disc facing the camera: the cylinder's axis turned onto the view line.
 MeshRenderer& Disc(Scene& scene, Transform& parent, const char* name, float diameter, float z, Color color) {
-    return Mesh(scene, parent, name, PrimitiveMesh::Cylinder, {0, 0, z}, {diameter, 0.01f, diameter}, color, {90, 0, 0});
+    return Mesh(scene, parent, name, PrimitiveMesh::Cylinder, {0, 0, z}, {diameter, 0.01f, diameter}, color,
+                {90, 0, 0});
 }
 
-// The circle grows through its loop ("Pulse" track of chicken_circle.json); the two bead rings mark the radius
-// it has where the good window opens and closes, read from that same track.
-engine::Animator& BuildCircle(Scene& scene, Transform& camera, const char* name, Color pulse, const char* label) {
-    GameObject& anchor = Node(scene, camera, std::string(name) + "Anchor", kCirclePosition, Vector3(0), Vector3(kCircleScale));
+// The circle grows through its loop ("Pulse" track of chicken_circle.json); the two bead rings mark the
+// radius it has where the good window opens and closes, read from that same track.
+engine::Animator& BuildCircle(Scene& scene, Transform& camera, const char* name, Color pulse,
+                              const char* label) {
+    GameObject& anchor =
+        Node(scene, camera, std::string(name) + "Anchor", kCirclePosition, Vector3(0), Vector3(kCircleScale));
     GameObject& root = Node(scene, anchor.transform(), name, Vector3(0), Vector3(0), Vector3(0));
     engine::Animator& animator = AnimatorOn(root, "chicken_circle");
     float length = 1.f;
@@ -249,10 +267,12 @@ engine::Animator& BuildCircle(Scene& scene, Transform& camera, const char* name,
     return animator;
 }
 
-// -- The canvas ------------------------------------------------------------------------------------------------
+// -- The canvas
+// ------------------------------------------------------------------------------------------------
 
 engine::RectTransform& Rect(Scene& scene, Transform& parent, const std::string& name, Vector2 anchorMin,
-                            Vector2 anchorMax, Vector2 pivot, Vector2 size, Vector2 position, float angle = 0) {
+                            Vector2 anchorMax, Vector2 pivot, Vector2 size, Vector2 position,
+                            float angle = 0) {
     GameObject& go = scene.CreateGameObject(name, &parent);
     engine::RectTransform& rect = engine::RectTransform::Of(go);
     rect.SetAnchors(anchorMin, anchorMax);
@@ -281,8 +301,8 @@ engine::Text& Label(engine::RectTransform& rect, const char* text, int size, Col
 
 // Three diamonds under a name; heart i sits i places in from the screen's edge, so the first heart to go
 // (the highest index) is the one nearest the middle.
-std::vector<engine::Animator*> BuildHearts(Scene& scene, Transform& canvas, const char* name, const char* title,
-                                           int count, bool right) {
+std::vector<engine::Animator*> BuildHearts(Scene& scene, Transform& canvas, const char* name,
+                                           const char* title, int count, bool right) {
     const float side = right ? 1.f : 0.f;
     const float inward = right ? -1.f : 1.f;
     engine::RectTransform& group =
@@ -292,11 +312,11 @@ std::vector<engine::Animator*> BuildHearts(Scene& scene, Transform& canvas, cons
     std::vector<engine::Animator*> hearts;
     for (int i = 0; i < count; ++i) {
         const Vector2 at{inward * (32.f + 62.f * static_cast<float>(i)), 32.f};
-        engine::RectTransform& slot =
-            Rect(scene, group.transform(), "Slot" + std::to_string(i), {side, 0}, {side, 0}, {0.5f, 0.5f}, {36, 36}, at, 45.f);
+        engine::RectTransform& slot = Rect(scene, group.transform(), "Slot" + std::to_string(i), {side, 0},
+                                           {side, 0}, {0.5f, 0.5f}, {36, 36}, at, 45.f);
         Picture(slot, kHeartSlot);
-        engine::RectTransform& heart =
-            Rect(scene, slot.transform(), "Heart", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {36, 36}, {0, 0});
+        engine::RectTransform& heart = Rect(scene, slot.transform(), "Heart", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                            {0.5f, 0.5f}, {36, 36}, {0, 0});
         Picture(heart, kHeart);
         hearts.push_back(&AnimatorOn(heart.gameObject(), "chicken_heart"));
     }
@@ -307,14 +327,15 @@ engine::Animator& BuildFinishHimOverlay(Scene& scene, Transform& canvas) {
     engine::RectTransform& root =
         Rect(scene, canvas, "FinishHim", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 120}, {0, 120});
     root.transform().SetLocalScale(Vector3(0));
-    Label(Rect(scene, root.transform(), "Shadow", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {5, -5}), "FINISH HIM!", 72,
-          kShadow);
-    Label(Rect(scene, root.transform(), "Title", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "FINISH HIM!", 72, kGold);
+    Label(Rect(scene, root.transform(), "Shadow", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {5, -5}),
+          "FINISH HIM!", 72, kShadow);
+    Label(Rect(scene, root.transform(), "Title", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "FINISH HIM!",
+          72, kGold);
     return AnimatorOn(root.gameObject(), "chicken_overlay");
 }
 
-// The needle crosses the bar through the sweep ("Needle" track of chicken_bar.json); the zones are drawn where
-// the needle is when the timing value enters and leaves them.
+// The needle crosses the bar through the sweep ("Needle" track of chicken_bar.json); the zones are drawn
+// where the needle is when the timing value enters and leaves them.
 engine::Animator& BuildFatalityBar(Scene& scene, Transform& canvas) {
     engine::RectTransform& root =
         Rect(scene, canvas, "FatalityBar", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {480, 90}, {0, 250});
@@ -327,10 +348,12 @@ engine::Animator& BuildFatalityBar(Scene& scene, Transform& canvas) {
     const float left = xAt(0.f);
     const float width = xAt(1.f) - left;
     Transform& r = root.transform();
-    Picture(Rect(scene, r, "Frame", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {width + 20, 64}, {left + width / 2, 0}),
+    Picture(Rect(scene, r, "Frame", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {width + 20, 64},
+                 {left + width / 2, 0}),
             kBarFrame);
     const float deadEnd = xAt(ChickenFightTiming::kFatalityZones.front().from);
-    Picture(Rect(scene, r, "Dead", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {deadEnd - left, 44}, {(left + deadEnd) / 2, 0}),
+    Picture(Rect(scene, r, "Dead", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {deadEnd - left, 44},
+                 {(left + deadEnd) / 2, 0}),
             kBarDead);
     int index = 0;
     for (const ChickenFightTiming::FatalityZone& zone : ChickenFightTiming::kFatalityZones) {
@@ -343,8 +366,10 @@ engine::Animator& BuildFatalityBar(Scene& scene, Transform& canvas) {
                      {to - from, 44}, {(from + to) / 2, 0}),
                 color);
     }
-    Picture(Rect(scene, r, "Needle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 84}, {left, 0}), Color::White());
-    Label(Rect(scene, r, "Hint", {0, 1}, {1, 1}, {0.5f, 0}, {0, 40}, {0, 8}), "TAP IN THE GREEN!", 28, Color::White());
+    Picture(Rect(scene, r, "Needle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 84}, {left, 0}),
+            Color::White());
+    Label(Rect(scene, r, "Hint", {0, 1}, {1, 1}, {0.5f, 0}, {0, 40}, {0, 8}), "TAP IN THE GREEN!", 28,
+          Color::White());
     return animator;
 }
 
@@ -361,9 +386,10 @@ GameObject& ChickenFightPrefab::Build(Scene& scene, Transform* parent, const Chi
     ChickenFightMiniGameManager& manager = root.AddComponent<ChickenFightMiniGameManager>();
 
     BuildArena(scene, t, arena);
-    const Fighter player =
-        BuildFighter(scene, t, "Player", -kFighterSpacing, 90.f, arena, Role::Player, Role::PlayerBand, false);
-    const Fighter enemy = BuildFighter(scene, t, "Enemy", kFighterSpacing, -90.f, arena, Role::Enemy, Role::EnemyBand, true);
+    const Fighter player = BuildFighter(scene, t, "Player", -kFighterSpacing, 90.f, arena, Role::Player,
+                                        Role::PlayerBand, false);
+    const Fighter enemy =
+        BuildFighter(scene, t, "Enemy", kFighterSpacing, -90.f, arena, Role::Enemy, Role::EnemyBand, true);
 
     GameObject& rig = Node(scene, t, "CameraRig");
     GameObject& cameraObject = Node(scene, rig.transform(), "Camera", kCameraPosition, kCameraEuler);
@@ -371,8 +397,10 @@ GameObject& ChickenFightPrefab::Build(Scene& scene, Transform* parent, const Chi
     camera.SetFieldOfView(60.f);
     camera.SetFarClipPlane(200.f);
     engine::Animator& cameraAnimator = AnimatorOn(rig, "chicken_camera");
-    engine::Animator& attack = BuildCircle(scene, cameraObject.transform(), "AttackCircle", kAttackPulse, "ATTACK!");
-    engine::Animator& defence = BuildCircle(scene, cameraObject.transform(), "DefenceCircle", kDefencePulse, "BLOCK!");
+    engine::Animator& attack =
+        BuildCircle(scene, cameraObject.transform(), "AttackCircle", kAttackPulse, "ATTACK!");
+    engine::Animator& defence =
+        BuildCircle(scene, cameraObject.transform(), "DefenceCircle", kDefencePulse, "BLOCK!");
 
     GameObject& canvasObject = scene.CreateGameObject("ChickenFightCanvas", &t);
     engine::Canvas& canvas = canvasObject.AddComponent<engine::Canvas>();
@@ -422,6 +450,7 @@ GameObject& ChickenFightPrefab::Build(Scene& scene, Transform* parent, const Chi
     parts.characterAnimationsHelper = &animations;
     parts.gameStatesHandler = &states;
     parts.uiHandler = &ui;
+    parts.arena = &arena;
     manager.SetParts(parts);
     return root;
 }

@@ -21,7 +21,8 @@ struct ChickenFightPrefab {
     // Below the game's own UI, so popups and panels take the pointer first.
     static constexpr int kCanvasSortingOrder = -10;
 
-    static engine::GameObject& Build(engine::Scene& scene, engine::Transform* parent, const ChickenFightLayout& layout);
+    static engine::GameObject& Build(engine::Scene& scene, engine::Transform* parent,
+                                     const ChickenFightLayout& layout);
     // The template as the start-up scene takes it; every copy reads the layout file afresh.
     static core::MiniGameTemplateRegistration Registration();
 };

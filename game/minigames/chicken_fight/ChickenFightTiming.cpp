@@ -21,8 +21,10 @@ float ChickenFightTiming::TimingValue(const engine::Animator& animator) {
     return normalized - std::floor(normalized);
 }
 
-engine::TweenHandle ChickenFightTiming::After(engine::Component& owner, float seconds, std::function<void()> action) {
-    return owner.world().System<engine::TweenSystem>().DelayedCall(owner.gameObject(), seconds, std::move(action));
+engine::TweenHandle ChickenFightTiming::After(engine::Component& owner, float seconds,
+                                              std::function<void()> action) {
+    return owner.world().System<engine::TweenSystem>().DelayedCall(owner.gameObject(), seconds,
+                                                                   std::move(action));
 }
 
 }  // namespace tidepool::minigames::chicken_fight

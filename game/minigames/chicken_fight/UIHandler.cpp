@@ -44,15 +44,20 @@ void UIHandler::SetTempo(float circleCycleSeconds, float barSweepSeconds) {
 void UIHandler::InitializeUIHandler(ChickenFightMiniGameManager& manager) {
     _manager = engine::Ref<ChickenFightMiniGameManager>(&manager);
     if (core::InputEventHandler* input = _inputEventHandler.get())
-        _pointerDowned = input->PointerDowned.Subscribe([this](engine::PointerEventData& data) { OnClicked(data); });
+        _pointerDowned =
+            input->PointerDowned.Subscribe([this](engine::PointerEventData& data) { OnClicked(data); });
 }
 
 engine::Animator* UIHandler::TimedAnimator() const {
     switch (_movementState) {
-        case MovementState::NormalAttack: return _attackAnimator.get();
-        case MovementState::Defence: return _defenceAnimator.get();
-        case MovementState::Fatality: return _fatalityBarAnimator.get();
-        default: return nullptr;
+        case MovementState::NormalAttack:
+            return _attackAnimator.get();
+        case MovementState::Defence:
+            return _defenceAnimator.get();
+        case MovementState::Fatality:
+            return _fatalityBarAnimator.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -91,8 +96,12 @@ void UIHandler::OnClicked(engine::PointerEventData&) {
             ScheduleCircleJudgement(_movementState, t);
             return;
         }
-        case MovementState::Fatality: OnFatalityClicked(); return;
-        default: _waitingForInput = true; return;
+        case MovementState::Fatality:
+            OnFatalityClicked();
+            return;
+        default:
+            _waitingForInput = true;
+            return;
     }
 }
 
@@ -108,7 +117,8 @@ void UIHandler::ScheduleCircleJudgement(MovementState state, float t) {
 }
 
 void UIHandler::OnFatalityClicked() {
-    const FatalityState zone = IsBarSweeping() ? ChickenFightTiming::FatalityZoneAt(TimingValue()) : FatalityState::None;
+    // Input in this phase opens only once the sweep runs, so the timing value is a place on the bar.
+    const FatalityState zone = ChickenFightTiming::FatalityZoneAt(TimingValue());
     if (zone == FatalityState::None) {
         _waitingForInput = true;
         return;
@@ -125,12 +135,17 @@ void UIHandler::ShowCircle(MovementState state, engine::Animator* circle) {
         circle->ResetTrigger(kExitTrigger);
         circle->SetTrigger(kEnterTrigger);
     }
-    ChickenFightTiming::After(*this, ChickenFightTiming::kCircleInputDelaySeconds, [this] { _waitingForInput = true; });
+    ChickenFightTiming::After(*this, ChickenFightTiming::kCircleInputDelaySeconds,
+                              [this] { _waitingForInput = true; });
 }
 
-void UIHandler::ShowAttackCircle() { ShowCircle(MovementState::NormalAttack, _attackAnimator.get()); }
+void UIHandler::ShowAttackCircle() {
+    ShowCircle(MovementState::NormalAttack, _attackAnimator.get());
+}
 
-void UIHandler::ShowDefenceCircle() { ShowCircle(MovementState::Defence, _defenceAnimator.get()); }
+void UIHandler::ShowDefenceCircle() {
+    ShowCircle(MovementState::Defence, _defenceAnimator.get());
+}
 
 void UIHandler::ShowFatality() {
     _movementState = MovementState::Fatality;
@@ -155,8 +170,12 @@ void UIHandler::DropHeart(const std::vector<engine::Ref<engine::Animator>>& hear
     if (engine::Animator* heart = hearts[static_cast<size_t>(index)].get()) heart->SetTrigger(kBrokenTrigger);
 }
 
-void UIHandler::DropOnePlayerHeart(int currentHealth) { DropHeart(_playerHearts, currentHealth); }
+void UIHandler::DropOnePlayerHeart(int currentHealth) {
+    DropHeart(_playerHearts, currentHealth);
+}
 
-void UIHandler::DropOneEnemyHeart(int currentHealth) { DropHeart(_enemyHearts, currentHealth); }
+void UIHandler::DropOneEnemyHeart(int currentHealth) {
+    DropHeart(_enemyHearts, currentHealth);
+}
 
 }  // namespace tidepool::minigames::chicken_fight

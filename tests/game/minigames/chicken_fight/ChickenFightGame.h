@@ -93,7 +93,8 @@ public:
     // Misses every circle until the player is down.
     bool LoseFight() {
         for (;;) {
-            if (!game.RunUntil([&] { return IsWaiting() || (Manager() && Manager()->PlayerCurrentHealth() <= 0); }))
+            if (!game.RunUntil(
+                    [&] { return IsWaiting() || (Manager() && Manager()->PlayerCurrentHealth() <= 0); }))
                 return false;
             if (Manager()->PlayerCurrentHealth() <= 0) return true;
             if (!TapWhen(kBadFrom, kBadTo)) return false;
@@ -105,7 +106,8 @@ public:
     int Complaints() {
         int count = 0;
         for (const engine::LogLine& line : game.Log().Lines()) {
-            const bool error = line.level == engine::LogLevel::Error || line.level == engine::LogLevel::Exception;
+            const bool error =
+                line.level == engine::LogLevel::Error || line.level == engine::LogLevel::Exception;
             if (line.text.find("Animator on") != std::string::npos ||
                 (error && line.text.find("Floating3DRewardedMoneyOverlayUI") == std::string::npos))
                 ++count;

@@ -7,6 +7,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/JsonField.h"
 #include "engine/core/Subscription.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/LevelManager.h"
@@ -16,6 +17,7 @@
 #include "game/minigames/chicken_fight/ChickenFightTiming.h"
 #include "game/minigames/chicken_fight/GameStatesHandler.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/overlays/TutorialHandOverlayUI.h"
 #include "game/ui/popups/RewardedOptionPopupUI.h"
 #include "game/ui/popups/RewardedOptionPopupVariantUI.h"
 #include "services/CV_AdUtility.h"
@@ -33,9 +35,9 @@ TEST(ChickenFightTiming, CircleWindowIsOpenStrictlyBetweenItsEnds) {
         float t;
         bool good;
         bool pulse;
-    } cases[] = {{0.f, false, false},  {0.28f, false, false}, {0.29f, true, false}, {0.3f, true, false},
-                 {0.31f, true, true}, {0.5f, true, true},     {0.849f, true, true}, {0.85f, false, false},
-                 {0.99f, false, false}};
+    } cases[] = {{0.f, false, false},  {0.28f, false, false}, {0.29f, true, false},
+                 {0.3f, true, false},  {0.31f, true, true},   {0.5f, true, true},
+                 {0.849f, true, true}, {0.85f, false, false}, {0.99f, false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(Timing::IsGoodTap(c.t), c.good) << c.t;
         EXPECT_EQ(Timing::IsInPulseWindow(c.t), c.pulse) << c.t;
@@ -46,10 +48,10 @@ TEST(ChickenFightTiming, FinishingBarZonesWithTheirBordersChoosingNothing) {
     const struct {
         float t;
         FatalityState zone;
-    } cases[] = {{0.05f, FatalityState::None},   {0.11f, FatalityState::None},    {0.2f, FatalityState::Red},
-                 {0.32f, FatalityState::None},   {0.34f, FatalityState::Yellow},  {0.352f, FatalityState::None},
-                 {0.5f, FatalityState::Green},   {0.76f, FatalityState::None},    {0.8f, FatalityState::Yellow},
-                 {0.82f, FatalityState::None},   {0.9f, FatalityState::Red},      {0.999f, FatalityState::None},
+    } cases[] = {{0.05f, FatalityState::None},  {0.11f, FatalityState::None},   {0.2f, FatalityState::Red},
+                 {0.32f, FatalityState::None},  {0.34f, FatalityState::Yellow}, {0.352f, FatalityState::None},
+                 {0.5f, FatalityState::Green},  {0.76f, FatalityState::None},   {0.8f, FatalityState::Yellow},
+                 {0.82f, FatalityState::None},  {0.9f, FatalityState::Red},     {0.999f, FatalityState::None},
                  {0.9995f, FatalityState::None}};
     for (const auto& c : cases) EXPECT_EQ(Timing::FatalityZoneAt(c.t), c.zone) << c.t;
 }
@@ -114,9 +116,11 @@ TEST(ChickenFightTest, TurnsAlternateFromAnAttackAndOnlyLandedBlowsBreakHearts) 
     const auto hearts = [&](const char* side) {
         std::string broken;
         for (int i = 0; i < 3; ++i) {
-            auto* heart = root.transform().Find(std::string("ChickenFightCanvas/") + side + "/Slot" + std::to_string(i) +
-                                                "/Heart");
-            broken += ChickenFightGame::IsIn(heart->gameObject().GetComponent<engine::Animator>(), "Broken") ? 'x' : 'o';
+            auto* heart = root.transform().Find(std::string("ChickenFightCanvas/") + side + "/Slot" +
+                                                std::to_string(i) + "/Heart");
+            broken += ChickenFightGame::IsIn(heart->gameObject().GetComponent<engine::Animator>(), "Broken")
+                          ? 'x'
+                          : 'o';
         }
         return broken;
     };
@@ -133,7 +137,39 @@ TEST(ChickenFightTest, TurnsAlternateFromAnAttackAndOnlyLandedBlowsBreakHearts) 
     EXPECT_EQ(manager->PlayerCurrentHealth(), 2);
     EXPECT_EQ(hearts("PlayerHearts"), "oox");
     EXPECT_EQ(f.Complaints(), 0);
+}
 
+TEST(ChickenFightTest, EachLevelPlaysItsOwnArenaAtItsOwnTempo) {
+    const ChickenFightLayout layout = ChickenFightLayout::Load(ChickenFightLayout::DefaultPath());
+    const core::LevelIDs levels[] = {core::LevelIDs::Fa, core::LevelIDs::Fb, core::LevelIDs::Fc};
+    for (int variant = 0; variant < 3; ++variant) {
+        ChickenFightGame f({levels[variant]});
+        const ChickenFightVariant& authored = layout.variants[static_cast<size_t>(variant)];
+        EXPECT_EQ(f.Manager()->CurrentVariant().name, authored.name);
+        auto* ring = f.Manager()->gameObject().transform().Find("Arena/RingFloor");
+        EXPECT_EQ(ring->gameObject().GetComponent<engine::MeshRenderer>()->GetColor(), authored.ring)
+            << authored.name;
+        // The circle's cycle: the timing value grows by one a cycle.
+        ASSERT_TRUE(f.game.RunUntil([&] { return f.IsWaiting() && f.UI().TimingValue() < 0.5f; }, 2));
+        const float from = f.UI().TimingValue();
+        f.game.RunFrames(15);
+        EXPECT_NEAR(f.UI().TimingValue() - from, 0.25f / authored.circleCycleSeconds, 1e-3f) << authored.name;
+    }
+}
+
+TEST(ChickenFightTest, TheTutorialHandShowsATapOnTheCircleAfterTwoSecondsUntilTheFirstTapIsJudged) {
+    ChickenFightGame f;
+    auto* hand = ui::UIManager::Instance()->GetOverlayUI<ui::TutorialHandOverlayUI>(
+        ui::OverlayTypes::TutorialHandOverlayUI);
+    ASSERT_NE(hand, nullptr);
+    f.game.RunFor(1.5);
+    EXPECT_FALSE(hand->IsHandShown());
+    ASSERT_TRUE(f.game.RunUntil([&] { return hand->IsHandShown(); }, 1.0));
+    ASSERT_TRUE(f.TapWhen(ChickenFightGame::kBadFrom, ChickenFightGame::kBadTo));
+    f.game.RunFor(Timing::kTapToEffectSeconds - 0.05);
+    EXPECT_TRUE(hand->IsHandShown()) << "the hand goes when the tap takes effect";
+    f.game.RunFor(0.1);
+    EXPECT_FALSE(hand->IsHandShown());
 }
 
 TEST(ChickenFightTest, ABlockedAttackMovesOnTwoSecondsAfterItsJudgementWithAWarningPulse) {
@@ -142,7 +178,8 @@ TEST(ChickenFightTest, ABlockedAttackMovesOnTwoSecondsAfterItsJudgementWithAWarn
     const long tapFrame = f.game.World().Time().FrameCount();
     CharactersAnimationsHandler& animations = *f.Manager()->CharacterAnimations();
     // The tap's judgement comes 0.3 s later: the attack is blocked, nothing lands.
-    ASSERT_TRUE(f.game.RunUntil([&] { return ChickenFightGame::IsIn(animations.EnemyAnimator(), "Block1"); }, 1));
+    ASSERT_TRUE(
+        f.game.RunUntil([&] { return ChickenFightGame::IsIn(animations.EnemyAnimator(), "Block1"); }, 1));
     const long blockFrame = f.game.World().Time().FrameCount();
     EXPECT_NEAR((blockFrame - tapFrame) / 60.0, Timing::kTapToEffectSeconds, 2.5 / 60);
     EXPECT_TRUE(ChickenFightGame::IsIn(animations.PlayerAnimator(), "Attack1"));
@@ -221,9 +258,15 @@ TEST(ChickenFightTest, TheFinishHimBarTakesNoTapBeforeItSweepsThenItsGreenZoneWi
     ASSERT_TRUE(f.TapWhen(0.45f, 0.66f));
     EXPECT_TRUE(animations.IsFatality());
     EXPECT_EQ(animations.ChosenFatality(), FatalityState::Green);
-    ASSERT_TRUE(f.game.RunUntil([&] { return ChickenFightGame::IsIn(animations.EnemyAnimator(), "FatalityGreen"); }, 2));
+    ASSERT_TRUE(f.game.RunUntil(
+        [&] { return ChickenFightGame::IsIn(animations.EnemyAnimator(), "FatalityGreen"); }, 2));
     const long impactFrame = f.game.World().Time().FrameCount();
-    auto* legs = f.Manager()->gameObject().transform().Find("Enemy/Pose/Legs")->gameObject().GetComponent<engine::Animator>();
+    auto* legs = f.Manager()
+                     ->gameObject()
+                     .transform()
+                     .Find("Enemy/Pose/Legs")
+                     ->gameObject()
+                     .GetComponent<engine::Animator>();
     EXPECT_TRUE(ChickenFightGame::IsIn(legs, CharactersAnimationsHandler::kBottomEnemyStop));
     EXPECT_EQ(f.game.Scene().haptics->LastPulse(), sdk::HapticTypes::Success);
 
@@ -242,11 +285,15 @@ TEST(ChickenFightTest, TheFinishHimBarTakesNoTapBeforeItSweepsThenItsGreenZoneWi
 ui::RewardedOptionPopupVariantUI* LoseAndAwaitOffer(ChickenFightGame& f) {
     EXPECT_TRUE(f.LoseFight());
     CharactersAnimationsHandler& animations = *f.Manager()->CharacterAnimations();
-    EXPECT_TRUE(f.game.RunUntil([&] { return ChickenFightGame::IsIn(animations.PlayerAnimator(), "Death"); }, 2));
+    EXPECT_TRUE(
+        f.game.RunUntil([&] { return ChickenFightGame::IsIn(animations.PlayerAnimator(), "Death"); }, 2));
     const long deathFrame = f.game.World().Time().FrameCount();
-    EXPECT_TRUE(f.game.RunUntil([] { return ui::UIManager::ActivePopupType() == ui::PopupTypes::RewardedOptionPopup; }, 4));
-    EXPECT_NEAR((f.game.World().Time().FrameCount() - deathFrame) / 60.0, Timing::kPlayerDownToPopupSeconds, 3.0 / 60);
-    auto* popup = ui::UIManager::Instance()->GetPopupUI<ui::RewardedOptionPopupUI>(ui::PopupTypes::RewardedOptionPopup);
+    EXPECT_TRUE(f.game.RunUntil(
+        [] { return ui::UIManager::ActivePopupType() == ui::PopupTypes::RewardedOptionPopup; }, 4));
+    EXPECT_NEAR((f.game.World().Time().FrameCount() - deathFrame) / 60.0, Timing::kPlayerDownToPopupSeconds,
+                3.0 / 60);
+    auto* popup =
+        ui::UIManager::Instance()->GetPopupUI<ui::RewardedOptionPopupUI>(ui::PopupTypes::RewardedOptionPopup);
     ui::RewardedOptionPopupVariantUI* offer = popup->CurrentVariant();
     if (!offer || !f.game.RunUntil([&] { return offer->RetryButton()->IsInteractable(); }, 3)) return nullptr;
     return offer;
