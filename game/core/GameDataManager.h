@@ -23,7 +23,8 @@ public:
 
     explicit GameData(engine::SettingsStore& store) : _store(store) {}
 
-    // Reads the four values, with their defaults for a fresh install: level 0, no money, no keys, vibration on.
+    // Reads the four values, with their defaults for a fresh install: level 0, no money, no keys, vibration
+    // on.
     void LoadFromStorage();
 
     // Index of the next level to load; grows without bound.

@@ -23,7 +23,8 @@ void RewardedRetry::Subscribe(std::string placementLabel, std::function<void()> 
                 _onDeclined();
             }
         });
-    _subscriptions += ui::RewardedOptionPopupUI::WatchRewardedButtonClicked.Subscribe([this] { OnWatchClicked(); });
+    _subscriptions +=
+        ui::RewardedOptionPopupUI::WatchRewardedButtonClicked.Subscribe([this] { OnWatchClicked(); });
     _subscriptions += ui::RewardedOptionPopupUI::NoThanksClicked.Subscribe([this] {
         if (_onDeclined) _onDeclined();
     });
@@ -39,6 +40,8 @@ void RewardedRetry::Offer(const std::string& variantPrefab) const {
                                  variantPrefab.empty() ? std::any{} : std::any{variantPrefab});
 }
 
-void RewardedRetry::Clear() { _subscriptions.Clear(); }
+void RewardedRetry::Clear() {
+    _subscriptions.Clear();
+}
 
 }  // namespace tidepool::core

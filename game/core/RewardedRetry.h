@@ -19,7 +19,8 @@ namespace tidepool::core {
 // would ever come.
 class RewardedRetry {
 public:
-    void Subscribe(std::string placementLabel, std::function<void()> onRewarded, std::function<void()> onDeclined);
+    void Subscribe(std::string placementLabel, std::function<void()> onRewarded,
+                   std::function<void()> onDeclined);
     // Opens the popup; variantPrefab names a design of the popup's content, empty for the default.
     void Offer(const std::string& variantPrefab = {}) const;
     void Clear();

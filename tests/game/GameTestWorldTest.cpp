@@ -4,8 +4,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CameraPhysicsRaycaster.h"
 #include "engine/render/Camera.h"
-#include "game/core/InputEventHandler.h"
 #include "engine/ui/Button.h"
+#include "game/core/InputEventHandler.h"
 #include "game/core/LevelManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/panels/GamePanelUI.h"
@@ -54,13 +54,14 @@ TEST(GameTestWorldTest, ThePanelTakesTapsBeforeTheWorld) {
     engine::Camera& camera = *RunningTestMiniGame()->MiniGameCamera();
     camera.gameObject().AddComponent<engine::CameraPhysicsRaycaster>();
     // A wall in front of the camera covering the whole view.
-    engine::GameObject& wall = game.World().MainScene().CreateGameObject("Wall", &RunningTestMiniGame()->transform());
+    engine::GameObject& wall =
+        game.World().MainScene().CreateGameObject("Wall", &RunningTestMiniGame()->transform());
     wall.transform().SetPosition(camera.transform().Position() + camera.transform().Forward() * 3.f);
     wall.transform().SetRotation(camera.transform().Rotation());
     wall.AddComponent<engine::BoxCollider>(engine::Vector3{50, 50, 0.1f});
     int wallTaps = 0;
-    engine::Subscription tap =
-        wall.AddComponent<core::InputEventHandler>().PointerDowned.Subscribe([&](engine::PointerEventData&) { ++wallTaps; });
+    engine::Subscription tap = wall.AddComponent<core::InputEventHandler>().PointerDowned.Subscribe(
+        [&](engine::PointerEventData&) { ++wallTaps; });
     int restarts = 0;
     engine::Subscription restarted = core::LevelManager::LevelRestarted.Subscribe([&] { ++restarts; });
     game.RunFrames(2);

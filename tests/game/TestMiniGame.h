@@ -36,7 +36,8 @@ public:
 
     void OnJustBeforeMiniGameActivated(int minigameLevelIndex) override {
         if (!_flags.secondChanceLabel.empty())
-            _retry.Subscribe(_flags.secondChanceLabel, [this] { RestartMiniGame(); }, [this] { FinishMiniGame(false); });
+            _retry.Subscribe(
+                _flags.secondChanceLabel, [this] { RestartMiniGame(); }, [this] { FinishMiniGame(false); });
         activatedWithLevel = minigameLevelIndex;
         activeAtBeforeHook = gameObject().ActiveInHierarchy();
         hookLog.push_back("before " + std::to_string(minigameLevelIndex));
@@ -63,7 +64,8 @@ private:
 };
 
 // A template for the type: a root carrying the mini-game and a child camera that sees everything.
-core::MiniGameTemplateRegistration TestMiniGameTemplate(core::MiniGameTypes type, TestMiniGame::Flags flags = {},
+core::MiniGameTemplateRegistration TestMiniGameTemplate(core::MiniGameTypes type,
+                                                        TestMiniGame::Flags flags = {},
                                                         core::LightAndShadowSettings lighting = {});
 
 // The running test mini-game, or null.

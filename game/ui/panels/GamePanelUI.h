@@ -87,7 +87,8 @@ private:
     engine::Ref<engine::Button> _refreshLevelButton, _vibrateButton;
     engine::Ref<engine::GameObject> _vibrateOn, _vibrateOff, _menuObjects;
     engine::Ref<engine::Animator> _positiveFeedbackAnimator, _negativeFeedbackAnimator, _scoreAnimator;
-    engine::Ref<core::AnimEventTriggerDetector> _positiveFeedBackAnimEventTrigger, _negativeFeedBackAnimEventTrigger;
+    engine::Ref<core::AnimEventTriggerDetector> _positiveFeedBackAnimEventTrigger,
+        _negativeFeedBackAnimEventTrigger;
     std::vector<std::string> _positiveFeedbacks, _negativeFeedbacks;
 
     engine::Subscriptions _subscriptions;

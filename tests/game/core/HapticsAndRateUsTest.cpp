@@ -69,15 +69,16 @@ TEST_F(HapticsTest, TheEndOfAReplacedTrainDoesNotCutItsSuccessorShort) {
 
 TEST_F(HapticsTest, EndlessTrainCyclesItsTypesUntilReleased) {
     std::vector<HapticTypes> seen;
-    VibrationManager::TriggerVibration({HapticTypes::Success, HapticTypes::Failure, HapticTypes::MediumImpact}, false,
-                                       0.1f, false);
+    VibrationManager::TriggerVibration(
+        {HapticTypes::Success, HapticTypes::Failure, HapticTypes::MediumImpact}, false, 0.1f, false);
     for (int i = 0; i < 6; ++i) {
         const int count = haptics.PulseCount();
         ASSERT_TRUE(game.RunUntil([&] { return haptics.PulseCount() > count; }, 0.5));
         seen.push_back(haptics.LastPulse());
     }
-    EXPECT_EQ(seen, (std::vector<HapticTypes>{HapticTypes::Success, HapticTypes::Failure, HapticTypes::MediumImpact,
-                                              HapticTypes::Success, HapticTypes::Failure, HapticTypes::MediumImpact}));
+    EXPECT_EQ(seen, (std::vector<HapticTypes>{HapticTypes::Success, HapticTypes::Failure,
+                                              HapticTypes::MediumImpact, HapticTypes::Success,
+                                              HapticTypes::Failure, HapticTypes::MediumImpact}));
     VibrationManager::ReleaseVibration();
     EXPECT_EQ(haptics.CancelCount(), 2) << "once when the train started, once now";
     const int after = haptics.PulseCount();
@@ -131,7 +132,8 @@ TEST(HapticsSwitchTest, SwitchedOffEveryOperationDoesNothing) {
 // --- Rate us --------------------------------------------------------------------------------------------
 
 ui::AndroidRateUs& RateUs() {
-    return *ui::UIManager::Instance()->GetOverlayUI<ui::AndroidRateUs>(ui::OverlayTypes::AndroidRateUsOverlayUI);
+    return *ui::UIManager::Instance()->GetOverlayUI<ui::AndroidRateUs>(
+        ui::OverlayTypes::AndroidRateUsOverlayUI);
 }
 
 // Plays the level with this player-facing number to its end on the store and tells whether the prompt came.
@@ -150,7 +152,8 @@ TEST(RateUsTest, PromptsFromLevelEightOnEveryThirdCompletionAtMostThreeTimes) {
     std::vector<int> prompted;
     for (int level = 8; level <= 20; ++level)
         if (PromptAfterLevel(store, level)) prompted.push_back(level);
-    EXPECT_EQ(prompted, (std::vector<int>{8, 11, 14})) << "the count before the call decides; three shows at most";
+    EXPECT_EQ(prompted, (std::vector<int>{8, 11, 14}))
+        << "the count before the call decides; three shows at most";
     EXPECT_EQ(store.GetInt(ui::AndroidRateUs::kStateKey, -1), ui::AndroidRateUs::kShownEnough);
     EXPECT_EQ(store.GetInt(ui::AndroidRateUs::kShowCountKey, -1), 3);
 }
@@ -183,7 +186,8 @@ TEST(RateUsTest, NoThanksClosesThePromptAfterItsEndingAnimation) {
     EXPECT_TRUE(ui::UIManager::Instance()->IsOverlayOpen(ui::OverlayTypes::AndroidRateUsOverlayUI));
     game.RunFor(0.3);
     EXPECT_FALSE(ui::UIManager::Instance()->IsOverlayOpen(ui::OverlayTypes::AndroidRateUsOverlayUI));
-    EXPECT_EQ(store.GetInt(ui::AndroidRateUs::kStateKey, 0), ui::AndroidRateUs::kAsking) << "declining is no rating";
+    EXPECT_EQ(store.GetInt(ui::AndroidRateUs::kStateKey, 0), ui::AndroidRateUs::kAsking)
+        << "declining is no rating";
 }
 
 TEST(RateUsTest, ACadenceBelowOneShowsNoPromptInsteadOfDividingByZero) {

@@ -40,15 +40,21 @@ TEST(LevelTableTest, LoaderRejectsEntriesThatBreakTheTable) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"levelId": "E1", "miniGameType": "Toma", "miniGameLevel": 0})", "levels[0].levelId: not a level identifier"},
-        {R"({"levelId": "Ea", "miniGameType": "Tomato", "miniGameLevel": 0})", "levels[0].miniGameType: not a mini-game type"},
-        {R"({"levelId": "Ea", "miniGameType": "WaterBall", "miniGameLevel": 0})", "the capital letter must name the mini-game"},
-        {R"({"levelId": "Ea", "miniGameType": "Toma", "miniGameLevel": -1})", "levels[0].miniGameLevel: must be 0 or more"},
+        {R"({"levelId": "E1", "miniGameType": "Toma", "miniGameLevel": 0})",
+         "levels[0].levelId: not a level identifier"},
+        {R"({"levelId": "Ea", "miniGameType": "Tomato", "miniGameLevel": 0})",
+         "levels[0].miniGameType: not a mini-game type"},
+        {R"({"levelId": "Ea", "miniGameType": "WaterBall", "miniGameLevel": 0})",
+         "the capital letter must name the mini-game"},
+        {R"({"levelId": "Ea", "miniGameType": "Toma", "miniGameLevel": -1})",
+         "levels[0].miniGameLevel: must be 0 or more"},
         {R"({"levelId": "Ea", "miniGameType": "Toma", "miniGameLevel": 0},
-            {"levelId": "Ea", "miniGameType": "Toma", "miniGameLevel": 2})", "levels[1].levelId: authored twice"},
+            {"levelId": "Ea", "miniGameType": "Toma", "miniGameLevel": 2})",
+         "levels[1].levelId: authored twice"},
         {R"({"levelId": "Ea", "miniGameType": "Toma"})", "levels[0].miniGameLevel: missing"},
     };
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tidepool_level_table_test.json";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "tidepool_level_table_test.json";
     for (const Case& c : cases) {
         std::ofstream(file) << R"({"levels": [)" << c.entries << "]}";
         try {
@@ -56,7 +62,8 @@ TEST(LevelTableTest, LoaderRejectsEntriesThatBreakTheTable) {
             ADD_FAILURE() << "accepted: " << c.entries;
         } catch (const engine::AssetError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find(file.filename().string()), std::string::npos) << "names the file";
+            EXPECT_NE(std::string(error.what()).find(file.filename().string()), std::string::npos)
+                << "names the file";
         }
     }
     std::filesystem::remove(file);

@@ -23,7 +23,9 @@ GameTestWorld::Options OneLevel(TestMiniGame::Flags flags = {}, core::LightAndSh
     return options;
 }
 
-engine::RenderSettings& Settings(GameTestWorld& game) { return game.World().System<engine::RenderSystem>().Settings(); }
+engine::RenderSettings& Settings(GameTestWorld& game) {
+    return game.World().System<engine::RenderSystem>().Settings();
+}
 
 TEST(MiniGameSystemTest, MiniGameWithoutItsOwnSkyOrSunGetsTheDefaults) {
     core::LightAndShadowSettings lighting;
@@ -79,7 +81,8 @@ public:
 
 TEST(MiniGameSystemTest, ChestRoomLightingReplacesTheMiniGamesWhileItIsOpen) {
     GameTestWorld game(OneLevel());
-    auto& chestRoom = game.World().MainScene().CreateGameObject("ChestRoom").AddComponent<ChestRoomLighting>();
+    auto& chestRoom =
+        game.World().MainScene().CreateGameObject("ChestRoom").AddComponent<ChestRoomLighting>();
     chestRoom.sky->name = "Treasure";
     game.Scene().rewardedKeysManager->SetChestOpeningMetaMiniGameManager(&chestRoom);
     engine::RenderSettings& settings = Settings(game);
@@ -104,7 +107,8 @@ TEST(MiniGameSystemTest, TemplateThatBuildsNoMiniGameIsLoggedAndItsLevelSkipped)
     options.miniGames = {broken, TestMiniGameTemplate(MiniGameTypes::WaterBall)};
     GameTestWorld game(std::move(options));
     game.RunFrames(2);
-    EXPECT_TRUE(game.Log().Contains(engine::LogLevel::Error, "Template 'EmptyToma' builds no MiniGameManager"));
+    EXPECT_TRUE(
+        game.Log().Contains(engine::LogLevel::Error, "Template 'EmptyToma' builds no MiniGameManager"));
     EXPECT_EQ(core::LevelManager::Session().CurrentLevelID(), core::LevelIDs::Ka);
     EXPECT_EQ(game.World().Find("Empty"), nullptr) << "what it built is gone";
 }
@@ -126,7 +130,8 @@ TEST(ManipulatorTest, PlaysOneMiniGameOnItsOwnWithItsOwnLightingOnly) {
     core::LightAndShadowSettings lighting;
     lighting.useSkyBoxAsEnvironmentLightingSource = false;
     lighting.ambientColor = {0.5f, 0.5f, 0.5f, 1.f};
-    const core::MiniGameTemplateRegistration registration = TestMiniGameTemplate(MiniGameTypes::RingStack, {}, lighting);
+    const core::MiniGameTemplateRegistration registration =
+        TestMiniGameTemplate(MiniGameTypes::RingStack, {}, lighting);
     engine::GameObject& holder = world.MainScene().CreateGameObject("Harness");
     holder.SetActive(false);
     engine::GameObject& copy = registration.builder(world.MainScene(), &holder.transform());

@@ -33,7 +33,8 @@ protected:
         from->transform().SetPosition({-2, 0, 0});
         to->transform().SetPosition({2, 0, 1});
         handler = &miniGame.gameObject().AddComponent<EasyTutorialHandler>();
-        hand = ui::UIManager::Instance()->GetOverlayUI<ui::TutorialHandOverlayUI>(ui::OverlayTypes::TutorialHandOverlayUI);
+        hand = ui::UIManager::Instance()->GetOverlayUI<ui::TutorialHandOverlayUI>(
+            ui::OverlayTypes::TutorialHandOverlayUI);
     }
 
     void Phase(HandActionTypes action, LoopTypes loop, float time = 0.5f) {
@@ -53,10 +54,16 @@ protected:
     }
     static ::testing::AssertionResult Near(engine::Vector2 a, engine::Vector2 b) {
         if (std::abs(a.x - b.x) <= 0.5f && std::abs(a.y - b.y) <= 0.5f) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
+        return ::testing::AssertionFailure()
+               << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
     }
     std::string Pose() const {
-        return std::string(hand->transform().Find("Hand")->gameObject().GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name);
+        return std::string(hand->transform()
+                               .Find("Hand")
+                               ->gameObject()
+                               .GetComponent<engine::Animator>()
+                               ->GetCurrentAnimatorStateInfo(0)
+                               .name);
     }
 
     std::unique_ptr<GameTestWorld> game;

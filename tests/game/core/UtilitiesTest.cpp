@@ -38,14 +38,14 @@ protected:
 
 TEST_F(UtilitiesTest, SetTimerKeepsTheCompletedFractionWhetherTheTweenGrowsOrShrinks) {
     struct Case {
-        int framesDone;    // of a one-second tween
+        int framesDone;  // of a one-second tween
         float newTime;
         int framesLeft;
     };
     for (const Case c : {Case{30, 2.f, 60}, Case{48, 2.f, 24}, Case{30, 0.5f, 15}}) {
         int completed = 0;
-        TweenWrapper wrapper = TweenWrapper::GetWrapped(
-            tweens.Value(go, 0.f, 1.f, 1.f).SetOnComplete([&] { ++completed; }), go);
+        TweenWrapper wrapper =
+            TweenWrapper::GetWrapped(tweens.Value(go, 0.f, 1.f, 1.f).SetOnComplete([&] { ++completed; }), go);
         world.RunFrames(c.framesDone);
         wrapper.SetTimer(c.newTime);
         EXPECT_NEAR(wrapper.Tween().Passed() / wrapper.Tween().Time(), c.framesDone / 60.f, 1e-4f);
@@ -84,7 +84,8 @@ TEST_F(UtilitiesTest, TweenThatEndedByItselfReadsAsNotActiveAndCancellingItDoesN
 
 TEST_F(UtilitiesTest, PauseHoldsTheTweenAndResumeGoesOn) {
     float value = 0;
-    TweenWrapper wrapper = TweenWrapper::GetWrapped(tweens.Value(go, 0.f, 1.f, 1.f, [&](float v) { value = v; }), go);
+    TweenWrapper wrapper =
+        TweenWrapper::GetWrapped(tweens.Value(go, 0.f, 1.f, 1.f, [&](float v) { value = v; }), go);
     world.RunFrames(30);
     wrapper.Pause();
     const float held = value;
@@ -124,6 +125,13 @@ TEST_F(UtilitiesTest, DelayedWorkWaitsItsSecondsOrUntilInterruptedAndStillRuns) 
     EXPECT_EQ(plain - start, 59);
     EXPECT_EQ(interrupted - start, 30) << "the interruption ends the wait at 0.5 s; the work still runs";
 
+    long recorded = -1;
+    const long before = Frame();
+    host.StartRoutine(
+        host.RunDelayedCoroutine(CoroutineManager::DelayedWork{0.5f, [&] { recorded = Frame(); }}));
+    world.RunFor(0.6);
+    EXPECT_EQ(recorded - before, 29) << "a delayed-work record waits the same way";
+
     long framed = -1;
     const long now = Frame();
     host.StartRoutine(host.RunDelayedInFramesCoroutine([&] { framed = Frame(); }, 3));
@@ -135,14 +143,16 @@ TEST_F(UtilitiesTest, LerpGoesFromZeroToExactlyOneUnlessInterrupted) {
     CoroutineManager& host = CoroutineManager::Instance(world);
     std::vector<float> values;
     int completed = 0;
-    host.StartRoutine(host.LerpCoroutine([&](float v) { values.push_back(v); }, [&] { ++completed; }, {}, 0.f, false));
+    host.StartRoutine(
+        host.LerpCoroutine([&](float v) { values.push_back(v); }, [&] { ++completed; }, {}, 0.f, false));
     EXPECT_EQ(values, std::vector<float>{1.f}) << "no duration: one call with 1";
     EXPECT_EQ(completed, 1);
 
     for (const bool fixed : {false, true}) {
         values.clear();
         completed = 0;
-        host.StartRoutine(host.LerpCoroutine([&](float v) { values.push_back(v); }, [&] { ++completed; }, {}, 0.5f, fixed));
+        host.StartRoutine(
+            host.LerpCoroutine([&](float v) { values.push_back(v); }, [&] { ++completed; }, {}, 0.5f, fixed));
         world.RunFor(1.0);
         ASSERT_GE(values.size(), 3u);
         EXPECT_EQ(values.front(), 0.f);
@@ -164,7 +174,8 @@ TEST_F(UtilitiesTest, LerpGoesFromZeroToExactlyOneUnlessInterrupted) {
     EXPECT_LT(values.back(), 1.f) << "interrupted: completion without the final 1";
 
     engine::LogCapture log;
-    host.StartRoutine(host.LerpCoroutine({}, [&] { ++completed; }, {}, 1.f, false));
+    host.StartRoutine(host.LerpCoroutine(
+        {}, [&] { ++completed; }, {}, 1.f, false));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LerpCoroutine --> lerpAction cannot be null!"));
     EXPECT_EQ(completed, 1);
 }
@@ -200,7 +211,8 @@ TEST_F(UtilitiesTest, PickingWithoutRepeatGivesEveryItemOnceBeforeAnyAgain) {
     std::vector<Fruit> working;
     for (int round = 0; round < 3; ++round) {
         std::vector<Fruit> drawn;
-        for (int i = 0; i < 3; ++i) drawn.push_back(Extensions::PickRandomNoRepeat(all, working, world.Random()));
+        for (int i = 0; i < 3; ++i)
+            drawn.push_back(Extensions::PickRandomNoRepeat(all, working, world.Random()));
         std::sort(drawn.begin(), drawn.end());
         EXPECT_EQ(drawn, all) << "round " << round;
     }
@@ -228,8 +240,9 @@ TEST_F(UtilitiesTest, NamedAnimationCallsBackAfterItsLengthOrAtOnceWhenTheStateI
     auto& owner = go.AddComponent<AnimEventTriggerDetector>();
 
     std::vector<std::string> calls;
-    EXPECT_FALSE(PlayAnimationNamed(owner, "NoSuchState", &animator, 0.5f, [&] { calls.push_back("end"); },
-                                    [&] { calls.push_back("half"); }));
+    EXPECT_FALSE(PlayAnimationNamed(
+        owner, "NoSuchState", &animator, 0.5f, [&] { calls.push_back("end"); },
+        [&] { calls.push_back("half"); }));
     EXPECT_FALSE(PlayAnimationNamed(owner, "", nullptr, [&] { calls.push_back("empty"); }));
     EXPECT_EQ(calls, (std::vector<std::string>{"end", "half", "empty"}));
 
@@ -247,7 +260,8 @@ TEST_F(UtilitiesTest, NamedAnimationCallsBackAfterItsLengthOrAtOnceWhenTheStateI
     EXPECT_EQ(end - start, 1 + 15);
 
     bool stoppedCalled = false;
-    engine::RoutineHandle stopped = PlayAnimationNamed(owner, "Closing", &animator, [&] { stoppedCalled = true; });
+    engine::RoutineHandle stopped =
+        PlayAnimationNamed(owner, "Closing", &animator, [&] { stoppedCalled = true; });
     stopped.Stop();
     world.RunFor(0.5);
     EXPECT_FALSE(stoppedCalled) << "a stopped wait never calls back";
@@ -259,7 +273,8 @@ TEST_F(UtilitiesTest, AnimationEventsReachTheRelayByHandlerName) {
     auto& relay = go.AddComponent<AnimEventTriggerDetector>();
     std::vector<std::string> keys;
     int plain = 0;
-    engine::Subscription keyed = relay.AnimEventOccured.Subscribe([&](const std::string& key) { keys.push_back(key); });
+    engine::Subscription keyed =
+        relay.AnimEventOccured.Subscribe([&](const std::string& key) { keys.push_back(key); });
     engine::Subscription unkeyed = relay.AnimEventOccuredNonParam.Subscribe([&] { ++plain; });
     world.RunFor(0.5);
     EXPECT_EQ(keys, std::vector<std::string>{"OpeningFinished"});
@@ -281,7 +296,8 @@ TEST_F(UtilitiesTest, ScreenPointsProjectOntoTheGroundPlane) {
     EXPECT_NEAR(ground.x, 0.f, 1e-3f);
     EXPECT_NEAR(ground.y, 0.f, 1e-3f);
     EXPECT_NEAR(ground.z, 0.f, 1e-3f);
-    const engine::Vector3 raised = InputPositionUtil::ScreenToWorldPosition(engine::Vector3{270, 480, 0}, camera, 2.f);
+    const engine::Vector3 raised =
+        InputPositionUtil::ScreenToWorldPosition(engine::Vector3{270, 480, 0}, camera, 2.f);
     EXPECT_NEAR(raised.y, 2.f, 1e-3f);
     EXPECT_NEAR(raised.z, -2.f, 1e-3f);
 
@@ -317,7 +333,8 @@ TEST_F(UtilitiesTest, InputRelaysHearTheEventSystemAndAControllerCanBeSwitchedOf
     auto& screenRelay = target.AddComponent<UIInputEventHandler>();
     auto& controller = target.AddComponent<Dragger>();
     std::vector<engine::Vector3> downs;
-    engine::Subscription positions = screenRelay.PointerDowned.Subscribe([&](engine::Vector3 p) { downs.push_back(p); });
+    engine::Subscription positions =
+        screenRelay.PointerDowned.Subscribe([&](engine::Vector3 p) { downs.push_back(p); });
     world.RunFrames(1);
 
     engine::EventSystem& events = world.System<engine::EventSystem>();

@@ -24,9 +24,15 @@ GameTestWorld::Options OneLevel(TestMiniGame::Flags flags = {}) {
     return options;
 }
 
-GamePanelUI& Panel() { return *ui::UIManager::Instance()->GetPanelUI<GamePanelUI>(ui::PanelTypes::GamePanel); }
-engine::GameObject& Part(const char* path) { return Panel().transform().Find(path)->gameObject(); }
-const std::string& TextOf(const char* path) { return Part(path).GetComponent<engine::Text>()->GetText(); }
+GamePanelUI& Panel() {
+    return *ui::UIManager::Instance()->GetPanelUI<GamePanelUI>(ui::PanelTypes::GamePanel);
+}
+engine::GameObject& Part(const char* path) {
+    return Panel().transform().Find(path)->gameObject();
+}
+const std::string& TextOf(const char* path) {
+    return Part(path).GetComponent<engine::Text>()->GetText();
+}
 
 TEST(GamePanelUITest, ZeroGainScoldsAndShowsALossOfZero) {
     GameTestWorld game(OneLevel());
@@ -35,7 +41,8 @@ TEST(GamePanelUITest, ZeroGainScoldsAndShowsALossOfZero) {
     EXPECT_FALSE(Part("PositiveFeedback").ActiveSelf());
     EXPECT_EQ(TextOf("Menu/Money/LostScoreText"), "0");
     game.RunFrames(2);
-    EXPECT_TRUE(Part("Menu/Money").GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Loss"));
+    EXPECT_TRUE(
+        Part("Menu/Money").GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Loss"));
     // The word hides itself when its animation ends.
     game.RunFor(1.0);
     EXPECT_FALSE(Part("NegativeFeedback").ActiveSelf());

@@ -87,14 +87,16 @@ TEST(PopupsTest, RetryWithAVideoWatchesItAndTheRewardRestartsTheLevel) {
     EXPECT_EQ(events.watch, 1);
     EXPECT_FALSE(Popup().IsOpen());
     EXPECT_EQ(services::CV_AdUtility::RewardedFrom(), kLabel);
-    ASSERT_TRUE(game.RunUntil([&] { return events.restarted == 1; }, 10.0)) << "the reward restarts the level";
+    ASSERT_TRUE(game.RunUntil([&] { return events.restarted == 1; }, 10.0))
+        << "the reward restarts the level";
     EXPECT_FALSE(miniGame);
     EXPECT_NE(RunningTestMiniGame(), nullptr);
     EXPECT_TRUE(events.completed.empty());
 }
 
 TEST(PopupsTest, WithoutAVideoRetryOnlyDisablesItselfAndTheCountdownDeclines) {
-    GameTestWorld game(WithSecondChance([](services::ConveyoOptions& options) { options.sdk.ads.fillRate = 0.0; }));
+    GameTestWorld game(
+        WithSecondChance([](services::ConveyoOptions& options) { options.sdk.ads.fillRate = 0.0; }));
     PopupEvents events;
     game.RunFor(2.0);
     ASSERT_FALSE(services::CV_AdUtility::HasRewardedVideo());

@@ -47,7 +47,8 @@ TEST(UIManagerTest, OnePopupAtATimeAndTheSameTypeReopens) {
 
     ui.ChangeToPopup(PopupTypes::RewardedOptionPopup);
     bool completed = false;
-    ui.ChangeToPopup(PopupTypes::LevelEndPopup, true, [&] { completed = levelEnd.IsOpen() && !rewarded.IsOpen(); });
+    ui.ChangeToPopup(PopupTypes::LevelEndPopup, true,
+                     [&] { completed = levelEnd.IsOpen() && !rewarded.IsOpen(); });
     EXPECT_TRUE(completed) << "onComplete runs once the change is made";
     EXPECT_EQ(rewardedCount.closed, 1);
     EXPECT_EQ(UIManager::ActivePopupType(), PopupTypes::LevelEndPopup);
@@ -73,11 +74,13 @@ TEST(UIManagerTest, OverlaysOpenOnceAndCloseWithOneCall) {
     ui.OpenOverlay(OverlayTypes::AndroidRateUsOverlayUI);
     EXPECT_EQ(count.opened, 1);
     EXPECT_EQ(UIManager::ActiveOverlayTypes(),
-              (std::vector<OverlayTypes>{OverlayTypes::TutorialHandOverlayUI, OverlayTypes::AndroidRateUsOverlayUI}));
+              (std::vector<OverlayTypes>{OverlayTypes::TutorialHandOverlayUI,
+                                         OverlayTypes::AndroidRateUsOverlayUI}));
     ui.CloseOverlay(OverlayTypes::AndroidRateUsOverlayUI);
     EXPECT_FALSE(ui.IsOverlayOpen(OverlayTypes::AndroidRateUsOverlayUI));
     EXPECT_EQ(count.closed, 1);
-    EXPECT_EQ(ui.GetOverlayUI<ui::GamePanelUI>(OverlayTypes::AndroidRateUsOverlayUI), nullptr) << "not a T: none";
+    EXPECT_EQ(ui.GetOverlayUI<ui::GamePanelUI>(OverlayTypes::AndroidRateUsOverlayUI), nullptr)
+        << "not a T: none";
 }
 
 TEST(UIManagerTest, AskingForAMissingElementIsLoggedAndStillCompletes) {
@@ -139,7 +142,8 @@ TEST(UIManagerTest, FeedbackLineShowsItsMessageEvenWhileTheGameIsPaused) {
     const engine::Animator& animator = *line->GetComponent<engine::Animator>();
     EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Show"));
     game.RunFor(1.7);
-    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Hidden")) << "the animation shows and hides the line";
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Hidden"))
+        << "the animation shows and hides the line";
 }
 
 }  // namespace
