@@ -1,5 +1,6 @@
 #include "bots/BotRegistry.h"
 
+#include "bots/chicken_fight/ChickenFightBot.h"
 #include "bots/crossy_sharks/CrossySharksBot.h"
 #include "bots/ring_stack/RingStackBot.h"
 
@@ -9,6 +10,7 @@ BotRegistry BotRegistry::WithAllBots() {
     BotRegistry registry;
     registry.Register(core::MiniGameTypes::CrossySharks, CrossySharksBot::Make);
     registry.Register(core::MiniGameTypes::RingStack, RingStackBot::Make);
+    registry.Register(core::MiniGameTypes::ChickenFight, ChickenFightBot::Make);
     return registry;
 }
 

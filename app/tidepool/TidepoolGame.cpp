@@ -18,6 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelManager.h"
+#include "game/minigames/chicken_fight/ChickenFightPrefab.h"
 #include "game/minigames/crossy_sharks/CrossySharksTemplate.h"
 #include "game/minigames/ring_stack/RingStackTemplate.h"
 #include "render_gl/GlRenderer.h"
@@ -65,6 +66,7 @@ std::vector<core::MiniGameTemplateRegistration> TidepoolGame::PlayableMiniGames(
     std::vector<core::MiniGameTemplateRegistration> miniGames;
     miniGames.push_back(minigames::crossy_sharks::CrossySharksTemplate::Registration());
     miniGames.push_back(minigames::ring_stack::RingStackTemplate());
+    miniGames.push_back(minigames::chicken_fight::ChickenFightPrefab::Registration());
     return miniGames;
 }
 
