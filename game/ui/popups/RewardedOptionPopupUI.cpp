@@ -6,10 +6,18 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/UILayout.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/popups/RewardedOptionPopupVariantUI.h"
 
 namespace tidepool::ui {
+
+RewardedOptionPopupUI& RewardedOptionPopupUI::Build(engine::Scene& scene, engine::Transform* parent) {
+    const UILayout layout("ui/rewarded_option_popup.json");
+    engine::GameObject& root = layout.Build(scene, parent);
+    root.SetActive(false);
+    return root.AddComponent<RewardedOptionPopupUI>();
+}
 
 void RewardedOptionPopupUI::OnBeforeOpen(const std::any& parameters) {
     const std::string* requested = std::any_cast<std::string>(&parameters);

@@ -2,9 +2,23 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/core/GameObject.h"
 #include "game/core/AnimEventTriggerDetector.h"
+#include "game/ui/UILayout.h"
 
 namespace tidepool::ui {
+
+engine::GameObject& RewardedOptionPopupVariantUI::Build(engine::Scene& scene, engine::Transform* parent) {
+    const UILayout layout("ui/rewarded_option_variant.json");
+    engine::GameObject& root = layout.Build(scene, parent);
+    Parts parts;
+    parts.animator = &layout.Part<engine::Animator>(root, "");
+    parts.retryButton = &layout.Part<engine::Button>(root, "Panel/RetryButton");
+    parts.noThanksButton = &layout.Part<engine::Button>(root, "Panel/NoThanksButton");
+    parts.animEventTriggerDetector = &layout.Part<core::AnimEventTriggerDetector>(root, "");
+    root.AddComponent<RewardedOptionPopupVariantUI>().SetParts(parts);
+    return root;
+}
 
 void RewardedOptionPopupVariantUI::SetParts(const Parts& parts) {
     _animator = parts.animator;
