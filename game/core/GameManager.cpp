@@ -12,24 +12,10 @@
 #include "game/meta/RewardedKeysManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/popups/LevelEndPopupUI.h"
-#include "remote_config/RCClientSetup.h"
+#include "game/core/RemoteConfigStart.h"
 #include "remote_config/RCManager.h"
 
 namespace tidepool::core {
-namespace {
-
-// SERVICES HOOK. The services facade starts the remote configuration: Conveyo::InitializeRemoteConfig with no
-// user attributes builds the client set-up, with the ad and analytics hooks wired, and initialises the
-// remote-config manager. Until the services layer is part of the game the same happens here without those
-// hooks (the settings still reach the game configuration); replace the body with
-// services::Conveyo::InitializeRemoteConfig({}) when the facade arrives.
-void InitializeRemoteConfig(engine::World& world) {
-    if (auto* manager = world.FindObjectOfType<remote_config::RCManager>())
-        manager->Initialize(std::make_unique<remote_config::RCClientSetup>(remote_config::UserAttributes{},
-                                                                           remote_config::AppAttributes{}));
-}
-
-}  // namespace
 
 void GameManager::SetManagers(const Managers& managers) {
     _assets = managers.assets;
@@ -55,7 +41,9 @@ void GameManager::Awake() {
     if (AssetsManager* assets = _assets.get())
         if (sdk::Haptics* haptics = assets->Haptics()) haptics->Initialize();
     _fetchingCompleted = remote_config::RCManager::FetchingCompleted.Subscribe([this](bool ok) { OnFetchingCompleted(ok); });
-    InitializeRemoteConfig(world());
+    // With no user attributes; the remote-config manager sits next to the services facade.
+    if (auto* manager = world().FindObjectOfType<remote_config::RCManager>())
+        InitializeRemoteConfig(*manager, remote_config::UserAttributes{});
 }
 
 void GameManager::OnDestroy() {

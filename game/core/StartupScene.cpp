@@ -33,6 +33,8 @@
 #include "sdk/haptics/LocalHaptics.h"
 #include "sdk/remote_config/RemoteConfigClient.h"
 #include "sdk/remote_config/RemoteConfigSource.h"
+#include "services/Conveyo.h"
+#include "services/ConveyoUtilityManager.h"
 
 namespace tidepool::core {
 namespace {
@@ -51,19 +53,22 @@ void StretchToParent(engine::GameObject& go) {
     rect.SetAnchoredPosition({0, 0});
 }
 
-// The services facade's object. The facade itself (Conveyo, with its services) joins it with the services
-// layer; the remote-config manager it owns is here already.
+// The services facade, its remote-config manager and the ad pacing object, all inactive until start-up.
 void BuildServices(engine::World& world, engine::SettingsStore& store, StartupSceneOptions& options,
                    StartupScene& scene) {
     engine::GameObject& conveyo = world.MainScene().CreateGameObject("Conveyo");
     conveyo.SetActive(false);
+    scene.conveyo = &conveyo.AddComponent<services::Conveyo>(store, options.services);
     std::unique_ptr<sdk::RemoteConfigTransport> transport = std::move(options.remoteConfigTransport);
     if (!transport)
         transport = sdk::RemoteConfigSource::FromEnvironment().MakeTransport(world.System<engine::MainThreadDispatcher>());
-    auto client = std::make_unique<sdk::RemoteConfigClient>(std::move(transport), options.sdk.dataFolder);
+    auto client = std::make_unique<sdk::RemoteConfigClient>(std::move(transport), options.services.sdk.dataFolder);
     scene.rcManager = &Child(conveyo, "RCManager")
                            .AddComponent<remote_config::RCManager>(std::move(client), store, options.remoteConfig);
-    scene.conveyo = &conveyo;
+    engine::GameObject& pacing = world.MainScene().CreateGameObject("ConveyoUtilityManager");
+    pacing.SetActive(false);
+    scene.conveyoUtilityManager =
+        &pacing.AddComponent<services::ConveyoUtilityManager>(scene.conveyo->Assets().CV_AppTrackingConfig);
 }
 
 void BuildMiniGameSystem(engine::World& world, engine::GameObject& root, StartupSceneOptions& options,
@@ -172,7 +177,7 @@ StartupScene BuildStartupScene(engine::World& world, engine::SettingsStore& stor
     engine::GameObject& root = world.MainScene().CreateGameObject("GameManager");
     root.SetActive(false);
     GameManager& gameManager = root.AddComponent<GameManager>();
-    auto haptics = std::make_unique<sdk::LocalHaptics>(world, options.sdk);
+    auto haptics = std::make_unique<sdk::LocalHaptics>(world, options.services.sdk);
     scene.haptics = haptics.get();
     scene.assetsManager = &Child(root, "AssetsManager").AddComponent<AssetsManager>(std::move(haptics));
     scene.gameDataManager = &Child(root, "GameDataManager").AddComponent<GameDataManager>(store);
@@ -188,8 +193,10 @@ StartupScene BuildStartupScene(engine::World& world, engine::SettingsStore& stor
                              scene.tutorialManager});
     scene.gameManager = &gameManager;
 
-    // Start-up order: the facade object first, then the scene root, which starts the remote configuration.
-    scene.conveyo->SetActive(true);
+    // Start-up order: the facade first, then the pacing object, then the scene root, which starts the remote
+    // configuration.
+    scene.conveyo->gameObject().SetActive(true);
+    scene.conveyoUtilityManager->gameObject().SetActive(true);
     root.SetActive(true);
     return scene;
 }

@@ -10,7 +10,7 @@
 #include "game/core/LevelData.h"
 #include "game/core/MiniGameTypes.h"
 #include "remote_config/RCManager.h"
-#include "sdk/common/SdkEnvironment.h"
+#include "services/ConveyoOptions.h"
 #include "sdk/remote_config/RemoteConfigTransport.h"
 
 namespace tidepool::engine {
@@ -30,6 +30,11 @@ class LocalHaptics;
 namespace tidepool::ui {
 class UIManager;
 }
+
+namespace tidepool::services {
+class Conveyo;
+class ConveyoUtilityManager;
+}  // namespace tidepool::services
 
 namespace tidepool::meta {
 class RewardedKeysManager;
@@ -55,8 +60,10 @@ struct MiniGameTemplateRegistration {
 
 // What the start-up scene is built with.
 struct StartupSceneOptions {
-    // The SDK stand-ins: data folder (journals, the remote-configuration cache) and simulated behaviour.
-    sdk::SdkEnvironment sdk;
+    // The services facade: production or development services, their data assets and the SDK stand-ins'
+    // environment (data folder for the journals and the remote-configuration cache, simulated behaviour),
+    // which the haptics share.
+    services::ConveyoOptions services;
     // Where the remote settings come from; none: as the environment says (TIDEPOOL_REMOTE_CONFIG, the
     // shipped example answer by default).
     std::unique_ptr<sdk::RemoteConfigTransport> remoteConfigTransport;
@@ -69,7 +76,8 @@ struct StartupSceneOptions {
 
 // Everything the start-up scene holds, for the executable, bots and tests to reach.
 struct StartupScene {
-    engine::GameObject* conveyo = nullptr;
+    services::Conveyo* conveyo = nullptr;
+    services::ConveyoUtilityManager* conveyoUtilityManager = nullptr;
     remote_config::RCManager* rcManager = nullptr;
     GameManager* gameManager = nullptr;
     AssetsManager* assetsManager = nullptr;
@@ -89,7 +97,8 @@ struct StartupScene {
 };
 
 // Builds the start-up scene in the world's main scene, in the order the game comes up: the services facade
-// object ("Conveyo", holding the remote-config manager) comes to life first, then the scene root
+// ("Conveyo", with the remote-config manager on a child object) comes to life first, then the ad pacing object
+// ("ConveyoUtilityManager"), then the scene root
 // ("GameManager") with every manager, which starts the remote configuration; the managers initialise, in
 // their fixed order, once the configuration has been fetched or the wait for it ran out (at most 2 s of
 // real time), and the first level loads then. The store holds the player's progress and must outlive the

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "sdk/remote_config/JsonFileTransport.h"
+#include "services/UtcClock.h"
 
 namespace tidepool::testing {
 
@@ -26,10 +27,24 @@ void GameTestWorld::Start(Options options) {
     if (options.levelOrder) core::GameConfig::SetLevelOrder(*options.levelOrder);
     core::StartupSceneOptions startup;
     // No network: every fetch fails at once, the repeats run out within a few frames and the defaults apply.
-    sdk::JsonFileTransport::Simulation offline;
-    offline.failEveryFetch = true;
-    startup.remoteConfigTransport = std::make_unique<sdk::JsonFileTransport>(
-        _world->System<engine::MainThreadDispatcher>(), std::filesystem::path{}, offline);
+    if (options.remoteConfig) {
+        startup.remoteConfigTransport = options.remoteConfig(*_world);
+    } else {
+        sdk::JsonFileTransport::Simulation offline;
+        offline.failEveryFetch = true;
+        startup.remoteConfigTransport = std::make_unique<sdk::JsonFileTransport>(
+            _world->System<engine::MainThreadDispatcher>(), std::filesystem::path{}, offline);
+    }
+    startup.services.developmentServices = false;
+    startup.services.sdk.ads.initialisationSeconds = 0.5;
+    startup.services.sdk.ads.minLatencySeconds = startup.services.sdk.ads.maxLatencySeconds = 0.5;
+    startup.services.sdk.ads.fillRate = 1.0;
+    startup.services.sdk.ads.errorRate = 0.0;
+    startup.services.sdk.ads.rewardProbability = 1.0;
+    startup.services.sdk.consent.gdprApplicable = false;
+    startup.services.utcClock = std::make_shared<services::WorldUtcClock>(
+        _world->Time(), std::chrono::sys_days{std::chrono::year{2025} / 1 / 31} + std::chrono::hours{10});
+    if (options.services) options.services(startup.services);
     startup.miniGames = std::move(options.miniGames);
     startup.levels = std::move(options.levels);
     _scene = core::BuildStartupScene(*_world, *_store, std::move(startup));

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Types.h"
 #include "engine/storage/MemorySettingsStore.h"
+#include "services/ConveyoOptions.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelIDs.h"
 #include "game/core/StartupScene.h"
@@ -32,6 +33,12 @@ public:
         std::optional<std::vector<core::LevelData>> levels;
         // Set on the game configuration before start-up (the remote configuration leaves it alone).
         std::optional<std::vector<core::LevelIDs>> levelOrder;
+        // Changes to the services set-up: by default the production services over the SDK stand-ins, with
+        // ads that always fill and reward after 0.5 s, no consent dialog, nothing written to disk and the
+        // calendar fixed at 2025-01-31 10:00 UTC.
+        std::function<void(services::ConveyoOptions&)> services;
+        // Where the remote settings come from; none: no network (every fetch fails at once).
+        std::function<std::unique_ptr<sdk::RemoteConfigTransport>(engine::World&)> remoteConfig;
         // Runs frames until the managers are up and the first level has loaded.
         bool completeStartUp = true;
     };

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "game/core/GameDataManager.h"
 #include "game/core/MiniGameSystemManager.h"
 
 namespace tidepool::testing {
@@ -28,6 +29,12 @@ core::MiniGameTemplateRegistration TestMiniGameTemplate(core::MiniGameTypes type
         return root;
     };
     return registration;
+}
+
+void TestMiniGame::OnJustBeforeMiniGameDeActivated() {
+    hookLog.push_back("before deactivate");
+    if (const core::GameDataManager* data = core::GameDataManager::Instance())
+        unbankedAtDeactivation = data->CurrentSessionScore();
 }
 
 TestMiniGame* RunningTestMiniGame() {

@@ -23,6 +23,8 @@ public:
     // "after deactivate"), for the tests that check the lifecycle.
     inline static std::vector<std::string> hookLog;
     inline static int built = 0;
+    // The player record's unbanked money when the last test mini-game began to deactivate.
+    inline static int unbankedAtDeactivation = -1;
 
     explicit TestMiniGame(Flags flags) : _flags(flags) { ++built; }
 
@@ -38,7 +40,7 @@ public:
         hookLog.push_back("after");
         if (_flags.startOnActivation) StartMiniGame();
     }
-    void OnJustBeforeMiniGameDeActivated() override { hookLog.push_back("before deactivate"); }
+    void OnJustBeforeMiniGameDeActivated() override;
     void OnJustAfterMiniGameDeActivated() override { hookLog.push_back("after deactivate"); }
 
     void Start() { StartMiniGame(); }

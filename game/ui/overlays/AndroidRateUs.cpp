@@ -8,6 +8,7 @@
 #include "game/core/GameConfig.h"
 #include "game/ui/UILayout.h"
 #include "game/ui/UIManager.h"
+#include "services/Conveyo.h"
 
 namespace tidepool::ui {
 
@@ -64,7 +65,7 @@ void AndroidRateUs::OnAfterOpen(const std::any&) {
 }
 
 void AndroidRateUs::OnRateUsClicked() {
-    // The store rating page opens through the services layer's rating system.
+    if (services::Conveyo::Instance()) services::Conveyo::Rating().Rate();
     _store.SetInt(kStateKey, kRated);
     CloseWithAnimation();
 }

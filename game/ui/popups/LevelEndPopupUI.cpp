@@ -12,6 +12,7 @@
 #include "game/core/LevelManager.h"
 #include "game/ui/UILayout.h"
 #include "game/ui/UIManager.h"
+#include "services/CV_AnalyticsUtility.h"
 
 namespace tidepool::ui {
 
@@ -47,7 +48,9 @@ void LevelEndPopupUI::OnInitialize() {
 void LevelEndPopupUI::OnBeforeOpen(const std::any&) {
     const core::SessionData& session = core::LevelManager::Session();
     const int levelNumber = session.CurrentLevelIndex() + 1;
-    // Analytics: "GD_LevelComplete" with "LevelNumber" and "LevelTag", through the services layer.
+    services::CV_AnalyticsUtility::SendEventWithParameters(
+        "GD_LevelComplete",
+        {{"LevelNumber", levelNumber}, {"LevelTag", std::string(core::ToString(session.CurrentLevelID()))}});
     if (engine::Text* text = _levelText.get()) text->SetText("Level " + std::to_string(levelNumber));
     OnLevelEndPopUpOpen.Raise();
 }

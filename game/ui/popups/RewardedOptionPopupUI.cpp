@@ -6,9 +6,12 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/LevelManager.h"
 #include "game/ui/UILayout.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/popups/RewardedOptionPopupVariantUI.h"
+#include "services/CV_AdUtility.h"
+#include "services/CV_AnalyticsUtility.h"
 
 namespace tidepool::ui {
 
@@ -40,10 +43,14 @@ void RewardedOptionPopupUI::OnBeforeOpen(const std::any& parameters) {
 }
 
 void RewardedOptionPopupUI::OnCurrentPopupRetryButtonClicked() {
-    // Analytics: "UI_Button_SecondChance" with "LevelIndex" and "LevelTag", and the feedback line "No video
-    // available!" without a rewarded video, through the services layer.
+    const core::SessionData& session = core::LevelManager::Session();
+    services::CV_AnalyticsUtility::SendEventWithParameters(
+        "UI_Button_SecondChance", {{"LevelIndex", session.CurrentLevelIndex() + 1},
+                                   {"LevelTag", std::string(core::ToString(session.CurrentLevelID()))}});
+    UIManager* ui = UIManager::Instance();
+    if (!services::CV_AdUtility::HasRewardedVideo() && ui) ui->ShowFeedBackText("No video available!");
     WatchRewardedButtonClicked.Raise();
-    if (UIManager* ui = UIManager::Instance()) ui->CloseCurrentPopup();
+    if (ui) ui->CloseCurrentPopup();
 }
 
 void RewardedOptionPopupUI::OnCurrentPopupNoThanksButtonClicked() {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/AnimEventTriggerDetector.h"
 #include "game/ui/UILayout.h"
+#include "services/CV_AdUtility.h"
 
 namespace tidepool::ui {
 
@@ -49,7 +50,7 @@ void RewardedOptionPopupVariantUI::SetButtonsInteractable(bool interactable) {
 
 void RewardedOptionPopupVariantUI::OnRetryButtonClicked() {
     if (engine::Button* button = _retryButton.get()) button->SetInteractable(false);
-    // Without a rewarded video (CV_AdUtility::HasRewardedVideo, services layer) the offer stops here.
+    if (!services::CV_AdUtility::HasRewardedVideo()) return;
     if (engine::Button* button = _noThanksButton.get()) button->SetInteractable(false);
     if (engine::Animator* animator = _animator.get()) animator->SetTrigger("Close");
     RetryButtonClicked.Raise();
