@@ -27,11 +27,10 @@ void HitTheBalloonBot::Tick(BotContext& context) {
     const HitTheWaterBalloonMiniGameManager* game = _game.get();
     if (!game || context.pointer.IsPressing()) return;
     if (!game->GameStarted()) {
+        // Until a press has reached the game (it then awaits the release): one that landed on something
+        // covering the screen is tried again.
         const HitTheWaterBalloonBar* bar = game->Bar();
-        if (!_startTapped && bar && bar->IsShown()) {
-            Tap(context);
-            _startTapped = true;
-        }
+        if (!game->WaitingForInput() && bar && bar->IsShown()) Tap(context);
         return;
     }
     if (game->GameFinished()) return;

@@ -35,8 +35,6 @@ private:
     void TapAtRandom(BotContext& context);
 
     engine::Ref<minigames::hit_the_balloon::HitTheWaterBalloonMiniGameManager> _game;
-    // The first tap has gone out; its release marks the game started a frame later.
-    bool _startTapped = false;
     // Random mode: the balloon whose indicator has its tap drawn, when, and whether it went out.
     int _aimedBalloon = -1;
     double _aimTime = 0;
