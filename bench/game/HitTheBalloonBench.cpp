@@ -1,7 +1,8 @@
 // Frame cost of Hit the Balloon on the whole start-up scene, headless on the virtual clock, while the
 // winning bot plays level after level (the level order repeats Xa). One benchmark iteration is one frame;
 // only frames in which the mini-game runs are counted in the "median_us" and "p99_us" counters (the others,
-// level-end popups and transitions, still run between them). "levels_won" and "levels_lost" show the bot played.
+// level-end popups and transitions, still run between them). "levels_won" and "levels_lost" show the bot
+// played.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -31,11 +32,13 @@ namespace {
 using minigames::hit_the_balloon::HitTheWaterBalloonMiniGameManager;
 
 bool BalloonRunning() {
-    return dynamic_cast<HitTheWaterBalloonMiniGameManager*>(core::MiniGameSystemManager::CurrentMiniGameManager());
+    return dynamic_cast<HitTheWaterBalloonMiniGameManager*>(
+        core::MiniGameSystemManager::CurrentMiniGameManager());
 }
 
 double Percentile(std::vector<double>& sorted, double fraction) {
-    const size_t index = std::min(sorted.size() - 1, static_cast<size_t>(fraction * static_cast<double>(sorted.size())));
+    const size_t index =
+        std::min(sorted.size() - 1, static_cast<size_t>(fraction * static_cast<double>(sorted.size())));
     return sorted[index];
 }
 

@@ -51,7 +51,8 @@ void HitTheBalloonBot::TapAtRandom(BotContext& context) {
         const engine::Animator* animator = bar->GetAnimator();
         const float run = animator ? animator->GetCurrentAnimatorStateInfo(0).length : 0.f;
         _aimedBalloon = game.Counter();
-        _aimTime = now + static_cast<double>(context.random.Range(0.f, run + bar->WaitTime() * (1.f + kRandomOvershoot)));
+        _aimTime = now + static_cast<double>(
+                             context.random.Range(0.f, run + bar->WaitTime() * (1.f + kRandomOvershoot)));
         _aimTapped = false;
     }
     if (!_aimTapped && now >= _aimTime) {

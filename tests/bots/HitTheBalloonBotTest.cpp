@@ -20,7 +20,8 @@ using tidepool::testing::GameTestWorld;
 
 struct Played {
     Played() {
-        _subs += core::LevelManager::LevelSessionCompleted.Subscribe([this](bool ok) { completed.push_back(ok); });
+        _subs +=
+            core::LevelManager::LevelSessionCompleted.Subscribe([this](bool ok) { completed.push_back(ok); });
         _subs += core::LevelManager::LevelRestarted.Subscribe([this] { ++restarts; });
         _subs += core::LevelManager::Scored.Subscribe([this](int amount) { scored += amount; });
     }

@@ -33,8 +33,8 @@ constexpr engine::Vector3 kInputSize{80.f, 80.f, 0.2f};
 using Layout = HitTheWaterBalloonLayout;
 
 engine::GameObject& Primitive(engine::Scene& scene, engine::Transform& parent, std::string name,
-                              engine::PrimitiveMesh mesh, engine::Vector3 localPosition, engine::Vector3 scale,
-                              engine::Color color) {
+                              engine::PrimitiveMesh mesh, engine::Vector3 localPosition,
+                              engine::Vector3 scale, engine::Color color) {
     engine::GameObject& go = scene.CreateGameObject(std::move(name), &parent);
     go.transform().SetLocalPosition(localPosition);
     go.transform().SetLocalScale(scale);
@@ -45,15 +45,16 @@ engine::GameObject& Primitive(engine::Scene& scene, engine::Transform& parent, s
 void BuildBeach(engine::Scene& scene, engine::Transform& root, const Layout& layout) {
     engine::GameObject& beach = scene.CreateGameObject("Beach", &root);
     for (const Layout::Prop& prop : layout.props) {
-        engine::GameObject& go = Primitive(scene, beach.transform(), prop.name, prop.mesh, prop.position, prop.scale,
-                                           prop.color);
+        engine::GameObject& go =
+            Primitive(scene, beach.transform(), prop.name, prop.mesh, prop.position, prop.scale, prop.color);
         go.transform().SetLocalEulerAngles(prop.eulerAngles);
     }
 }
 
 // A figure of primitives standing on its feet at the object's origin, facing +z, the hitting arm on the
 // balloons' side (+x). The body's pivot is at the feet, so the jump and the fall move it whole.
-HitTheWaterBalloonCharacter& BuildCharacter(engine::Scene& scene, engine::Transform& root, const Layout& layout) {
+HitTheWaterBalloonCharacter& BuildCharacter(engine::Scene& scene, engine::Transform& root,
+                                            const Layout& layout) {
     const Layout::CharacterLook& look = layout.character;
     engine::GameObject& character = scene.CreateGameObject("Character", &root);
     character.transform().SetLocalPosition(layout.characterStart);
@@ -62,22 +63,22 @@ HitTheWaterBalloonCharacter& BuildCharacter(engine::Scene& scene, engine::Transf
               {0.18f, 0.8f, 0.22f}, look.skin);
     Primitive(scene, body.transform(), "RightLeg", engine::PrimitiveMesh::Cube, {0.12f, 0.4f, 0},
               {0.18f, 0.8f, 0.22f}, look.skin);
-    Primitive(scene, body.transform(), "Shorts", engine::PrimitiveMesh::Cube, {0, 0.72f, 0}, {0.46f, 0.3f, 0.28f},
-              look.shorts);
-    Primitive(scene, body.transform(), "Torso", engine::PrimitiveMesh::Capsule, {0, 1.1f, 0}, {0.5f, 0.36f, 0.34f},
-              look.shirt);
-    Primitive(scene, body.transform(), "Head", engine::PrimitiveMesh::Sphere, {0, 1.68f, 0}, {0.36f, 0.38f, 0.36f},
-              look.skin);
+    Primitive(scene, body.transform(), "Shorts", engine::PrimitiveMesh::Cube, {0, 0.72f, 0},
+              {0.46f, 0.3f, 0.28f}, look.shorts);
+    Primitive(scene, body.transform(), "Torso", engine::PrimitiveMesh::Capsule, {0, 1.1f, 0},
+              {0.5f, 0.36f, 0.34f}, look.shirt);
+    Primitive(scene, body.transform(), "Head", engine::PrimitiveMesh::Sphere, {0, 1.68f, 0},
+              {0.36f, 0.38f, 0.36f}, look.skin);
     Primitive(scene, body.transform(), "LeftArm", engine::PrimitiveMesh::Cube, {-0.32f, 1.12f, 0},
               {0.12f, 0.5f, 0.12f}, look.skin);
 
     // The hitting arm hangs from the shoulder; its swing turns it about z, up towards the balloons.
     engine::GameObject& arm = scene.CreateGameObject("Arm", &body.transform());
     arm.transform().SetLocalPosition({0.32f, 1.36f, 0});
-    Primitive(scene, arm.transform(), "UpperArm", engine::PrimitiveMesh::Cube, {0, -0.24f, 0}, {0.12f, 0.5f, 0.12f},
-              look.skin);
-    Primitive(scene, arm.transform(), "Stick", engine::PrimitiveMesh::Cylinder, {0, -0.8f, 0}, {0.09f, 0.36f, 0.09f},
-              look.stick);
+    Primitive(scene, arm.transform(), "UpperArm", engine::PrimitiveMesh::Cube, {0, -0.24f, 0},
+              {0.12f, 0.5f, 0.12f}, look.skin);
+    Primitive(scene, arm.transform(), "Stick", engine::PrimitiveMesh::Cylinder, {0, -0.8f, 0},
+              {0.09f, 0.36f, 0.09f}, look.stick);
     engine::Animator& armAnimator = arm.AddComponent<engine::Animator>();
     armAnimator.LoadController(kArmController);
 

@@ -14,8 +14,8 @@ constexpr float kPostRadius = 0.09f;
 constexpr float kBodyBelowCentre = 0.45f;  // the post ends under the balloon's body
 
 engine::GameObject& Primitive(engine::Scene& scene, engine::Transform& parent, std::string name,
-                              engine::PrimitiveMesh mesh, engine::Vector3 localPosition, engine::Vector3 scale,
-                              engine::Color color) {
+                              engine::PrimitiveMesh mesh, engine::Vector3 localPosition,
+                              engine::Vector3 scale, engine::Color color) {
     engine::GameObject& go = scene.CreateGameObject(std::move(name), &parent);
     go.transform().SetLocalPosition(localPosition);
     go.transform().SetLocalScale(scale);
@@ -33,8 +33,8 @@ HitTheWaterBalloonBalloon& HitTheWaterBalloonBalloon::Build(engine::Scene& scene
     const float postHeight = position.y - kBodyBelowCentre;
     if (postHeight > 0.f)
         Primitive(scene, parent, "Post" + number, engine::PrimitiveMesh::Cylinder,
-                  {position.x, postHeight * 0.5f, position.z}, {kPostRadius * 2, postHeight * 0.5f, kPostRadius * 2},
-                  layout.postColor);
+                  {position.x, postHeight * 0.5f, position.z},
+                  {kPostRadius * 2, postHeight * 0.5f, kPostRadius * 2}, layout.postColor);
 
     engine::GameObject& root = scene.CreateGameObject("Balloon" + number, &parent);
     root.transform().SetLocalPosition(position);

@@ -30,8 +30,8 @@ void HitTheWaterBalloonBar::Enable(float value, std::function<void()> action) {
     HitTheWaterBalloonMiniGameManager* manager = _hitTheWaterBalloonMiniGameManager.get();
     if (!manager) return;
     _waitTime = value;
-    // Coming back in the frame it went (a good tap brings the next balloon's bar at once): the hide at the
-    // end of the exit must not take the new bar away.
+    // A good tap disables the bar and brings the next balloon's in the same frame, so that exit never plays:
+    // its wait would linger until some later exit. Drop it.
     _exitEnd.Stop();
     if (engine::GameObject* visual = _visual.get()) visual->SetActive(true);
     manager->PlayAnimationNamed(kEnterState, _animator.get(), std::move(action));
@@ -43,7 +43,8 @@ void HitTheWaterBalloonBar::StartScale() {
     CancelPendingScale();
     scaleCompleted = false;
     _scaleHalfway = manager->PlayAnimationNamed(kScaleState, _animator.get(), kGreenFraction, [] {
-        core::VibrationManager::TriggerVibration({sdk::HapticTypes::LightImpact}, false, kPulseFrequency, false);
+        core::VibrationManager::TriggerVibration({sdk::HapticTypes::LightImpact}, false, kPulseFrequency,
+                                                 false);
     });
     _scaleEnd = manager->WaitUntilAnimFinish(kScaleState, _animator.get(), [this] { OnScaleCompleted(); });
 }
@@ -53,9 +54,11 @@ void HitTheWaterBalloonBar::OnScaleCompleted() {
     if (!manager) return;
     scaleCompleted = true;
     manager->PlayAnimationNamed(kIdleState, _animator.get(), {});
-    engine::TweenHandle timeOut = world().System<engine::TweenSystem>().DelayedCall(gameObject(), _waitTime, [this] {
-        if (HitTheWaterBalloonMiniGameManager* owner = _hitTheWaterBalloonMiniGameManager.get()) owner->Fail();
-    });
+    engine::TweenHandle timeOut =
+        world().System<engine::TweenSystem>().DelayedCall(gameObject(), _waitTime, [this] {
+            if (HitTheWaterBalloonMiniGameManager* owner = _hitTheWaterBalloonMiniGameManager.get())
+                owner->Fail();
+        });
     _waitTween = core::TweenWrapper::GetWrapped(std::move(timeOut), gameObject());
 }
 

@@ -16,10 +16,10 @@ namespace tidepool::minigames::hit_the_balloon {
 
 class HitTheWaterBalloonMiniGameManager;
 
-// The timing bar shown before every balloon. Its animator plays "Tap_Enter" when the bar comes in, "ScaleDown"
-// while the indicator shrinks, "Tap_Idle" once it has settled and "Tap_Exit" when the bar goes; the indicator
-// is in the green from the middle of "ScaleDown" on. Once it has settled the player has the balloon's waiting
-// time left before the attempt times out.
+// The timing bar shown before every balloon. Its animator plays "Tap_Enter" when the bar comes in,
+// "ScaleDown" while the indicator shrinks, "Tap_Idle" once it has settled and "Tap_Exit" when the bar goes;
+// the indicator is in the green from the middle of "ScaleDown" on. Once it has settled the player has the
+// balloon's waiting time left before the attempt times out.
 //
 // Everything an indicator leaves pending (the end of "ScaleDown", the pulse train that starts halfway through
 // it, the time-out) is cancelled when the bar is disabled or the next indicator starts, rather than left

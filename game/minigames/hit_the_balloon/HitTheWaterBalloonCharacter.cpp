@@ -76,7 +76,8 @@ void HitTheWaterBalloonCharacter::Walk(std::function<void()> action) {
     if (engine::GameObject* camera = _camera.get()) {
         _cameraTween = core::TweenWrapper::GetWrapped(
             tweens.MoveZ(*camera, cameraLastPos.z + kWalkDistance, kWalkDuration).SetOnComplete([this] {
-                if (engine::GameObject* cameraObject = _camera.get()) cameraLastPos = cameraObject->transform().Position();
+                if (engine::GameObject* cameraObject = _camera.get())
+                    cameraLastPos = cameraObject->transform().Position();
             }),
             *camera);
     }

@@ -10,11 +10,13 @@ void HitTheWaterBalloonInput::Initialize(HitTheWaterBalloonMiniGameManager& mana
 
 void HitTheWaterBalloonInput::OnObjectSelected(engine::PointerEventData&) {
     if (!IsEnabled()) return;
-    if (HitTheWaterBalloonMiniGameManager* manager = _hitTheWaterBalloonMiniGameManager.get()) manager->OnInput();
+    if (HitTheWaterBalloonMiniGameManager* manager = _hitTheWaterBalloonMiniGameManager.get())
+        manager->OnInput();
 }
 
 void HitTheWaterBalloonInput::OnPointerClick(engine::PointerEventData&) {
-    if (HitTheWaterBalloonMiniGameManager* manager = _hitTheWaterBalloonMiniGameManager.get()) manager->OnClick();
+    if (HitTheWaterBalloonMiniGameManager* manager = _hitTheWaterBalloonMiniGameManager.get())
+        manager->OnClick();
 }
 
 }  // namespace tidepool::minigames::hit_the_balloon

@@ -58,8 +58,8 @@ HitTheWaterBalloonLayout HitTheWaterBalloonLayout::FromJson(const engine::JsonFi
     const engine::JsonField scene = root["scene"];
     layout.characterStart = scene["characterStart"].AsVector3();
     const engine::JsonField character = scene["character"];
-    layout.character = {character["skin"].AsColor(), character["shirt"].AsColor(), character["shorts"].AsColor(),
-                        character["stick"].AsColor()};
+    layout.character = {character["skin"].AsColor(), character["shirt"].AsColor(),
+                        character["shorts"].AsColor(), character["stick"].AsColor()};
     const engine::JsonField camera = scene["camera"];
     layout.cameraOffset = camera["offset"].AsVector3();
     layout.cameraEulerAngles = camera["eulerAngles"].AsVector3();

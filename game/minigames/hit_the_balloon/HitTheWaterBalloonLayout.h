@@ -14,10 +14,10 @@ class JsonField;
 
 namespace tidepool::minigames::hit_the_balloon {
 
-// The authored numbers of Hit the Balloon (assets/minigames/hit_the_balloon/layouts.json): where the character
-// starts and how the camera looks at it, the beach around the path, the lighting, the timing bar's UI
-// (under "bar", read by ui::UILayout) and the variants, each a row of balloons with the time the player may
-// still wait once the indicator has settled.
+// The authored numbers of Hit the Balloon (assets/minigames/hit_the_balloon/layouts.json): where the
+// character starts and how the camera looks at it, the beach around the path, the lighting, the timing bar's
+// UI (under "bar", read by ui::UILayout) and the variants, each a row of balloons with the time the player
+// may still wait once the indicator has settled.
 //
 // The balloons stand along the character's path, one walk apart: balloon k at the start's z plus k walks,
 // so the character always stops beside the next one. Only their side, height and colour are authored.

@@ -35,9 +35,13 @@ void HitTheWaterBalloonMiniGameManager::SetParts(const Parts& parts) {
     _bar = parts.bar;
 }
 
-engine::Camera* HitTheWaterBalloonMiniGameManager::MiniGameCamera() const { return _mainCamera.get(); }
+engine::Camera* HitTheWaterBalloonMiniGameManager::MiniGameCamera() const {
+    return _mainCamera.get();
+}
 
-engine::Canvas* HitTheWaterBalloonMiniGameManager::MiniGameCanvas() const { return _mainCanvas.get(); }
+engine::Canvas* HitTheWaterBalloonMiniGameManager::MiniGameCanvas() const {
+    return _mainCanvas.get();
+}
 
 void HitTheWaterBalloonMiniGameManager::OnJustBeforeMiniGameActivated(int minigameLevelIndex) {
     _easyTutorialHandler = GetComponent<core::EasyTutorialHandler>();
@@ -45,7 +49,8 @@ void HitTheWaterBalloonMiniGameManager::OnJustBeforeMiniGameActivated(int miniga
         [this](const std::string&, const std::string& from, services::AdResult result) {
             OnRewardedAdWatched(from, result);
         });
-    _rewarded += ui::RewardedOptionPopupUI::WatchRewardedButtonClicked.Subscribe([this] { OnWatchRewardedButtonClicked(); });
+    _rewarded += ui::RewardedOptionPopupUI::WatchRewardedButtonClicked.Subscribe(
+        [this] { OnWatchRewardedButtonClicked(); });
     _rewarded += ui::RewardedOptionPopupUI::NoThanksClicked.Subscribe([this] { OnNoThanksClicked(); });
     BuildVariant(minigameLevelIndex);
 }
@@ -61,9 +66,10 @@ void HitTheWaterBalloonMiniGameManager::BuildVariant(int minigameLevelIndex) {
         const HitTheWaterBalloonLayout::Balloon& balloon = variant.balloons[i];
         const engine::Vector3 position =
             _layout->characterStart +
-            engine::Vector3(balloon.side, balloon.height, HitTheWaterBalloonCharacter::kWalkDistance * static_cast<float>(i));
-        _balloons.emplace_back(
-            HitTheWaterBalloonBalloon::Build(scene(), transform(), *_layout, balloon, position, static_cast<int>(i)));
+            engine::Vector3(balloon.side, balloon.height,
+                            HitTheWaterBalloonCharacter::kWalkDistance * static_cast<float>(i));
+        _balloons.emplace_back(HitTheWaterBalloonBalloon::Build(scene(), transform(), *_layout, balloon,
+                                                                position, static_cast<int>(i)));
         _percentages.push_back(balloon.waitTime);
     }
     // The hand taps at the first balloon: any tap on the screen will do.
@@ -158,7 +164,8 @@ void HitTheWaterBalloonMiniGameManager::OnWatchRewardedButtonClicked() {
     services::CV_AdUtility::ShowRewardedAd(kRewardedPlacement);
 }
 
-void HitTheWaterBalloonMiniGameManager::OnRewardedAdWatched(const std::string& from, services::AdResult result) {
+void HitTheWaterBalloonMiniGameManager::OnRewardedAdWatched(const std::string& from,
+                                                            services::AdResult result) {
     if (from != kRewardedPlacement) return;
     if (result == services::AdResult::REWARD)
         RestartMiniGame();
@@ -166,7 +173,9 @@ void HitTheWaterBalloonMiniGameManager::OnRewardedAdWatched(const std::string& f
         FinishMiniGame(false);
 }
 
-void HitTheWaterBalloonMiniGameManager::OnNoThanksClicked() { FinishMiniGame(false); }
+void HitTheWaterBalloonMiniGameManager::OnNoThanksClicked() {
+    FinishMiniGame(false);
+}
 
 engine::RoutineHandle HitTheWaterBalloonMiniGameManager::PlayAnimationNamed(std::string_view animationName,
                                                                             engine::Animator* animator,
@@ -175,11 +184,9 @@ engine::RoutineHandle HitTheWaterBalloonMiniGameManager::PlayAnimationNamed(std:
     return core::PlayAnimationNamed(*this, animationName, animator, std::move(onFinish), animationSpeed);
 }
 
-engine::RoutineHandle HitTheWaterBalloonMiniGameManager::PlayAnimationNamed(std::string_view animationName,
-                                                                            engine::Animator* animator,
-                                                                            float animationPercentage,
-                                                                            std::function<void()> onPercentageReached,
-                                                                            float animationSpeed) {
+engine::RoutineHandle HitTheWaterBalloonMiniGameManager::PlayAnimationNamed(
+    std::string_view animationName, engine::Animator* animator, float animationPercentage,
+    std::function<void()> onPercentageReached, float animationSpeed) {
     return core::PlayAnimationNamed(*this, animationName, animator, animationPercentage,
                                     std::move(onPercentageReached), animationSpeed);
 }

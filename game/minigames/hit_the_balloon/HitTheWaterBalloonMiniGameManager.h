@@ -30,11 +30,11 @@ class HitTheWaterBalloonCharacter;
 class HitTheWaterBalloonInput;
 struct HitTheWaterBalloonLayout;
 
-// Hit the Balloon: a character walks along a row of water balloons and hits each with a well-timed tap. Before
-// every balloon the timing bar comes in and, once the indicator runs, it shrinks; a tap counts when the
-// indicator is past the middle of its animation and before the balloon's waiting time after it settled has
-// run out. A good tap earns kScorePerBalloon and pops the balloon (the last one with a jump, which wins the
-// level); a tap too early or none in time makes the character fall, and the player is offered a rewarded
+// Hit the Balloon: a character walks along a row of water balloons and hits each with a well-timed tap.
+// Before every balloon the timing bar comes in and, once the indicator runs, it shrinks; a tap counts when
+// the indicator is past the middle of its animation and before the balloon's waiting time after it settled
+// has run out. A good tap earns kScorePerBalloon and pops the balloon (the last one with a jump, which wins
+// the level); a tap too early or none in time makes the character fall, and the player is offered a rewarded
 // video that plays the level again.
 //
 // The very first tap only starts the indicator: its press arms the bar, its release only marks the game as
@@ -87,7 +87,8 @@ public:
     engine::RoutineHandle PlayAnimationNamed(std::string_view animationName, engine::Animator* animator,
                                              std::function<void()> onFinish, float animationSpeed = 1.f);
     engine::RoutineHandle PlayAnimationNamed(std::string_view animationName, engine::Animator* animator,
-                                             float animationPercentage, std::function<void()> onPercentageReached,
+                                             float animationPercentage,
+                                             std::function<void()> onPercentageReached,
                                              float animationSpeed = 1.f);
     engine::RoutineHandle WaitUntilAnimFinish(std::string_view animationName, engine::Animator* animator,
                                               std::function<void()> action);

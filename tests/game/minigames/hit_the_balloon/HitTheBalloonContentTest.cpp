@@ -36,14 +36,18 @@ nlohmann::json ShippedJson() {
     return nlohmann::json::parse(file);
 }
 
-Layout Parse(const nlohmann::json& json) { return Layout::FromJson(engine::ParseJson(json.dump(), "layouts.json")); }
+Layout Parse(const nlohmann::json& json) {
+    return Layout::FromJson(engine::ParseJson(json.dump(), "layouts.json"));
+}
 
 const engine::AnimatorState& State(const char* controller, std::string_view name) {
     static std::map<std::string, std::shared_ptr<const engine::AnimatorController>, std::less<>> loaded;
     auto it = loaded.find(controller);
     if (it == loaded.end())
-        it = loaded.emplace(controller, engine::AnimatorController::Load(engine::Assets::Path(
-                                            "animators/" + std::string(controller) + ".json"))).first;
+        it = loaded
+                 .emplace(controller, engine::AnimatorController::Load(engine::Assets::Path(
+                                          "animators/" + std::string(controller) + ".json")))
+                 .first;
     const engine::AnimatorLayer& layer = it->second->Layers().at(0);
     const int index = layer.FindState(engine::AnimatorHash(name));
     if (index < 0) throw std::runtime_error(std::string(controller) + " has no state " + std::string(name));
@@ -58,13 +62,17 @@ TEST(HitTheBalloonContentTest, TheLoaderRefusesWhatCannotBePlayedNamingTheField)
     };
     const Case cases[] = {
         {"no variant", [](nlohmann::json& j) { j["variants"] = nlohmann::json::array(); }, "variants"},
-        {"a variant without balloons", [](nlohmann::json& j) { j["variants"][1]["balloons"] = nlohmann::json::array(); },
+        {"a variant without balloons",
+         [](nlohmann::json& j) { j["variants"][1]["balloons"] = nlohmann::json::array(); },
          "variants[1].balloons"},
-        {"a negative waiting time", [](nlohmann::json& j) { j["variants"][0]["balloons"][2]["waitTime"] = -0.5; },
+        {"a negative waiting time",
+         [](nlohmann::json& j) { j["variants"][0]["balloons"][2]["waitTime"] = -0.5; },
          "variants[0].balloons[2].waitTime"},
-        {"a waiting time that is no number", [](nlohmann::json& j) { j["variants"][0]["balloons"][0]["waitTime"] = "long"; },
+        {"a waiting time that is no number",
+         [](nlohmann::json& j) { j["variants"][0]["balloons"][0]["waitTime"] = "long"; },
          "variants[0].balloons[0].waitTime"},
-        {"an unknown mesh", [](nlohmann::json& j) { j["scene"]["props"][0]["mesh"] = "Teapot"; }, "scene.props[0].mesh"},
+        {"an unknown mesh", [](nlohmann::json& j) { j["scene"]["props"][0]["mesh"] = "Teapot"; },
+         "scene.props[0].mesh"},
         {"no camera", [](nlohmann::json& j) { j["scene"].erase("camera"); }, "scene.camera"},
     };
     EXPECT_NO_THROW(Parse(ShippedJson()));
@@ -99,7 +107,8 @@ TEST(HitTheBalloonContentTest, EveryStateTheGamePlaysIsAuthored) {
     for (const std::string& state : {names.walkAnim, names.fallAnim, names.jumpHit})
         EXPECT_NO_THROW(State("balloon_character", state)) << state;
     EXPECT_NO_THROW(State("balloon_arm", names.hitAnim));
-    EXPECT_NO_THROW(State(HitTheWaterBalloonBalloon::kAnimatorController, HitTheWaterBalloonBalloon::kPopState));
+    EXPECT_NO_THROW(
+        State(HitTheWaterBalloonBalloon::kAnimatorController, HitTheWaterBalloonBalloon::kPopState));
 }
 
 // After a good tap the next bar comes in and its indicator runs while the character walks on; a tap can
@@ -107,8 +116,9 @@ TEST(HitTheBalloonContentTest, EveryStateTheGamePlaysIsAuthored) {
 // walk is ignored, and the hit waits for the walk).
 TEST(HitTheBalloonContentTest, TheWalkEndsBeforeTheNextTapCanCount) {
     constexpr double kFrame = 1.0 / 60.0;
-    const double earliestGoodTap = static_cast<double>(State("balloon_bar", Bar::kEnterState).length) +
-                                   static_cast<double>(State("balloon_bar", Bar::kScaleState).length) * Bar::kGreenFraction;
+    const double earliestGoodTap =
+        static_cast<double>(State("balloon_bar", Bar::kEnterState).length) +
+        static_cast<double>(State("balloon_bar", Bar::kScaleState).length) * Bar::kGreenFraction;
     const double walkEnd = static_cast<double>(State("balloon_character", "Walk").length) + kFrame;
     EXPECT_GT(earliestGoodTap, walkEnd + 2 * kFrame);
     EXPECT_NEAR(State("balloon_character", "Walk").length, HitTheWaterBalloonCharacter::kWalkDuration, 1e-4f)
@@ -140,7 +150,8 @@ TEST(HitTheBalloonContentTest, TheCameraShowsEveryBalloonAsItIsHitAboveTheBar) {
     for (const Layout::Variant& variant : layout.variants) {
         for (size_t i = 0; i < variant.balloons.size(); ++i) {
             const float z = HitTheWaterBalloonCharacter::kWalkDistance * static_cast<float>(i);
-            cameraObject.transform().SetPosition(layout.characterStart + layout.cameraOffset + engine::Vector3(0, 0, z));
+            cameraObject.transform().SetPosition(layout.characterStart + layout.cameraOffset +
+                                                 engine::Vector3(0, 0, z));
             const Layout::Balloon& balloon = variant.balloons[i];
             const std::string what = variant.name + " balloon " + std::to_string(i);
             onScreen(layout.characterStart + engine::Vector3(balloon.side, balloon.height, z), what);

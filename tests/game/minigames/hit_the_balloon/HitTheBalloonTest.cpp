@@ -67,10 +67,11 @@ void LoseAtFirstBalloon(GameTestWorld& game) {
     ASSERT_LT(BarTime(*RunningBalloonGame()), Bar::kGreenFraction);
     Finger(game).Tap();
     ASSERT_TRUE(RunningBalloonGame()->GameFinished());
-    ASSERT_TRUE(game.RunUntil([] { return ui::UIManager::ActivePopupType() == ui::PopupTypes::RewardedOptionPopup; }, 2.0));
+    ASSERT_TRUE(game.RunUntil(
+        [] { return ui::UIManager::ActivePopupType() == ui::PopupTypes::RewardedOptionPopup; }, 2.0));
 }
 
-TEST(HitTheBalloonTest, DefaultOrderPlaysXaWithItsThreeBalloonsBesideThePath) {
+TEST(HitTheBalloonTest, XaOfTheLevelTablePlaysThreeBalloonsOneWalkApart) {
     GameTestWorld::Options options;
     options.miniGames = {HitTheBalloonTemplate()};
     options.levelOrder = std::vector<core::LevelIDs>{core::LevelIDs::Xa};
@@ -178,7 +179,8 @@ TEST(HitTheBalloonTest, NoTapWithinTheWaitingTimeAfterTheIndicatorSettledFails) 
     game.RunFor(3 * kFrame);
     EXPECT_TRUE(balloon->GameFinished());
     EXPECT_EQ(haptics.LastPulse(), sdk::HapticTypes::Warning);
-    EXPECT_TRUE(game.RunUntil([] { return ui::UIManager::ActivePopupType() == ui::PopupTypes::RewardedOptionPopup; }, 2.0))
+    EXPECT_TRUE(game.RunUntil(
+        [] { return ui::UIManager::ActivePopupType() == ui::PopupTypes::RewardedOptionPopup; }, 2.0))
         << "the fall ends in the second-chance offer";
 }
 
@@ -245,7 +247,8 @@ TEST(HitTheBalloonTest, AGoodTapLeavesNothingPendingForTheNextBalloon) {
             game.RunFrames(1);
         }
         EXPECT_FALSE(cutShort);
-        ASSERT_TRUE(game.RunUntil([&] { return balloon->Bar()->ScaleCompleted() || balloon->GameFinished(); }, 1.0));
+        ASSERT_TRUE(
+            game.RunUntil([&] { return balloon->Bar()->ScaleCompleted() || balloon->GameFinished(); }, 1.0));
         game.RunFor(balloon->Percentages()[1] - 3 * kFrame);
         EXPECT_FALSE(balloon->GameFinished()) << "failed before the second balloon's waiting time ran out";
         Finger(game).Tap();
@@ -284,10 +287,12 @@ TEST(HitTheBalloonTest, TheSecondChanceRestartsOnAWatchedVideoAndEndsTheLevelOth
         game.RunFrames(2);
         Finger(game).Tap();
         ASSERT_TRUE(first->GameFinished());
-        ASSERT_TRUE(game.RunUntil([] { return ui::UIManager::ActivePopupType() == ui::PopupTypes::RewardedOptionPopup; }, 2.0));
+        ASSERT_TRUE(game.RunUntil(
+            [] { return ui::UIManager::ActivePopupType() == ui::PopupTypes::RewardedOptionPopup; }, 2.0));
         EXPECT_TRUE(heard.completed.empty()) << "the offer comes before any end";
 
-        auto* popup = ui::UIManager::Instance()->GetPopupUI<ui::RewardedOptionPopupUI>(ui::PopupTypes::RewardedOptionPopup);
+        auto* popup = ui::UIManager::Instance()->GetPopupUI<ui::RewardedOptionPopupUI>(
+            ui::PopupTypes::RewardedOptionPopup);
         ui::RewardedOptionPopupVariantUI* offer = popup->CurrentVariant();
         engine::Button* button = c.answer == Answer::Watch ? offer->RetryButton() : offer->NoThanksButton();
         ASSERT_TRUE(game.RunUntil([&] { return button->IsInteractable(); }, 2.0));

@@ -24,16 +24,18 @@ inline GameTestWorld::Options BalloonLevels(std::function<void(services::Conveyo
     using core::MiniGameTypes;
     GameTestWorld::Options options;
     options.miniGames = {HitTheBalloonTemplate()};
-    options.levels = std::vector<core::LevelData>{{"Hit the Balloon 1", LevelIDs::Xa, MiniGameTypes::HitTheBalloon, 0},
-                                                  {"Hit the Balloon 2", LevelIDs::Xb, MiniGameTypes::HitTheBalloon, 1},
-                                                  {"Hit the Balloon 3", LevelIDs::Xc, MiniGameTypes::HitTheBalloon, 2}};
+    options.levels =
+        std::vector<core::LevelData>{{"Hit the Balloon 1", LevelIDs::Xa, MiniGameTypes::HitTheBalloon, 0},
+                                     {"Hit the Balloon 2", LevelIDs::Xb, MiniGameTypes::HitTheBalloon, 1},
+                                     {"Hit the Balloon 3", LevelIDs::Xc, MiniGameTypes::HitTheBalloon, 2}};
     options.levelOrder = std::vector<LevelIDs>{LevelIDs::Xa, LevelIDs::Xb, LevelIDs::Xc};
     options.services = std::move(services);
     return options;
 }
 
 inline HitTheWaterBalloonMiniGameManager* RunningBalloonGame() {
-    return dynamic_cast<HitTheWaterBalloonMiniGameManager*>(core::MiniGameSystemManager::CurrentMiniGameManager());
+    return dynamic_cast<HitTheWaterBalloonMiniGameManager*>(
+        core::MiniGameSystemManager::CurrentMiniGameManager());
 }
 
 // A finger in the middle of the screen, where the tap receiver is. Each call sends its event and runs the
