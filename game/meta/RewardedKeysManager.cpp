@@ -6,7 +6,9 @@
 
 namespace tidepool::meta {
 
-void RewardedKeysManager::Initialize() { _instance = this; }
+void RewardedKeysManager::Initialize() {
+    _instance = this;
+}
 
 void RewardedKeysManager::OnDestroy() {
     if (_instance == this) _instance = nullptr;

@@ -10,12 +10,14 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "game/core/AssetsManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MiniGameSystemManager.h"
 #include "game/core/TutorialManager.h"
+#include "game/meta/RewardedKeysManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/panels/GamePanelUI.h"
 #include "game/ui/popups/LevelEndPopupUI.h"
@@ -61,7 +63,8 @@ public:
 
 GameTestWorld::Options TwoLevels() {
     GameTestWorld::Options options;
-    options.miniGames = {TestMiniGameTemplate(MiniGameTypes::Toma), TestMiniGameTemplate(MiniGameTypes::WaterBall)};
+    options.miniGames = {TestMiniGameTemplate(MiniGameTypes::Toma),
+                         TestMiniGameTemplate(MiniGameTypes::WaterBall)};
     return options;
 }
 
@@ -115,14 +118,15 @@ TEST(StartupOrderTest, CompletionIsHeardByTheSceneRootThenThePlayerRecordThenThe
     core::GameConfig::SetShowRateUsAfterLevel(1);  // so the first completion counts for the prompt
     GameTestWorld game(store, TwoLevels());
     store.writes.clear();
-    engine::Subscription popupOpens =
-        ui::LevelEndPopupUI::OnLevelEndPopUpOpen.Subscribe([&] { store.writes.push_back("level-end popup opens"); });
+    engine::Subscription popupOpens = ui::LevelEndPopupUI::OnLevelEndPopUpOpen.Subscribe(
+        [&] { store.writes.push_back("level-end popup opens"); });
     RunningTestMiniGame()->Gain(7);
     RunningTestMiniGame()->Finish(true);
     game.RunFor(0.6);
-    EXPECT_EQ(store.writes, (std::vector<std::string>{"level-end popup opens", "__SCORESAVEKEY__",
-                                                       "__FISHLEVELSAVEKEY__", "MiniGamePlayed_E",
-                                                       "__RATEUSANDROIDATTEMPTCOUNT__", "__RATEUSANDROIDSHOWCOUNT__"}));
+    EXPECT_EQ(store.writes,
+              (std::vector<std::string>{"level-end popup opens", "__SCORESAVEKEY__", "__FISHLEVELSAVEKEY__",
+                                        "MiniGamePlayed_E", "__RATEUSANDROIDATTEMPTCOUNT__",
+                                        "__RATEUSANDROIDSHOWCOUNT__"}));
 }
 
 TEST(StartupOrderTest, RestartIsHeardByThePlayerRecordBeforeTheMiniGameSystemTearsDown) {
@@ -160,6 +164,52 @@ TEST(StartupOrderTest, LevelStartIsHeardByTheSceneRootThenThePanelThenTheMiniGam
     ASSERT_TRUE(game.RunUntil([] { return core::LevelManager::Session().CurrentLevelIndex() == 1; }, 3.0));
     EXPECT_EQ(panelTextAtSwitchOff, "Level 2");
     EXPECT_TRUE(moneyBubbleAskedForAtSwitchOff);
+}
+
+}  // namespace
+}  // namespace tidepool::testing
+
+namespace tidepool::testing {
+namespace {
+
+TEST(StartupOrderTest, SceneRootWithoutTheServicesStartsOnItsDefaultsInsteadOfWaitingForEver) {
+    engine::LogCapture log;
+    engine::World world;
+    auto& gameManager = world.MainScene().CreateGameObject("GameManager").AddComponent<core::GameManager>();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the game starts on its defaults"));
+    EXPECT_FALSE(gameManager.ManagersInitialized());
+    world.RunFrames(1);
+    EXPECT_TRUE(gameManager.ManagersInitialized());
+}
+
+}  // namespace
+}  // namespace tidepool::testing
+
+namespace tidepool::testing {
+namespace {
+
+TEST(StartupOrderTest, EveryStaticAccessorIsResetWhenTheWorldGoes) {
+    {
+        GameTestWorld game(TwoLevels());
+        ui::UIManager::Instance()->ChangeToPopup(ui::PopupTypes::RewardedOptionPopup);
+        ASSERT_NE(core::GameManager::Instance(), nullptr);
+        ASSERT_NE(core::GameManager::Levels(), nullptr);
+    }
+    EXPECT_EQ(core::GameManager::Instance(), nullptr);
+    EXPECT_EQ(core::GameManager::UI(), nullptr);
+    EXPECT_EQ(core::GameDataManager::Instance(), nullptr);
+    EXPECT_EQ(core::LevelManager::Instance(), nullptr);
+    EXPECT_FALSE(core::LevelManager::Session().HasSession());
+    EXPECT_EQ(core::MiniGameSystemManager::Instance(), nullptr);
+    EXPECT_EQ(core::MiniGameSystemManager::CurrentMiniGameManager(), nullptr);
+    EXPECT_EQ(core::TutorialManager::Instance(), nullptr);
+    EXPECT_EQ(ui::UIManager::Instance(), nullptr);
+    EXPECT_FALSE(ui::UIManager::ActivePopupType());
+    EXPECT_FALSE(ui::UIManager::ActivePanelType());
+    EXPECT_TRUE(ui::UIManager::ActiveOverlayTypes().empty());
+    EXPECT_EQ(core::AssetsManager::Instance(), nullptr);
+    EXPECT_EQ(meta::RewardedKeysManager::Instance(), nullptr);
+    EXPECT_TRUE(core::GameConfig::LevelOrder().size() == 81u) << "the configuration is back to its defaults";
 }
 
 }  // namespace
