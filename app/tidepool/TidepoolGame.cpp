@@ -19,6 +19,7 @@
 #include "game/core/LevelData.h"
 #include "game/core/LevelManager.h"
 #include "game/minigames/crossy_sharks/CrossySharksTemplate.h"
+#include "game/minigames/hit_the_balloon/HitTheBalloonTemplate.h"
 #include "render_gl/GlRenderer.h"
 #include "render_gl/GlWindow.h"
 #include "sdk/common/SdkEnvironment.h"
@@ -60,6 +61,7 @@ TidepoolGame::TidepoolGame(AppOptions options, std::ostream& out, std::ostream& 
 std::vector<core::MiniGameTemplateRegistration> TidepoolGame::PlayableMiniGames() {
     std::vector<core::MiniGameTemplateRegistration> miniGames;
     miniGames.push_back(minigames::crossy_sharks::CrossySharksTemplate::Registration());
+    miniGames.push_back(minigames::hit_the_balloon::HitTheBalloonTemplate());
     return miniGames;
 }
 
@@ -138,8 +140,8 @@ int TidepoolGame::Run(const std::atomic<bool>& stop) {
     });
 
     core::StartupSceneOptions startup;
-    startup.sdk = storage.dataFolder ? sdk::SdkEnvironment::Load(*storage.dataFolder) : sdk::SdkEnvironment{};
-    startup.sdk.ads.seed = _options.seed;
+    startup.services.sdk = storage.dataFolder ? sdk::SdkEnvironment::Load(*storage.dataFolder) : sdk::SdkEnvironment{};
+    startup.services.sdk.ads.seed = _options.seed;
     startup.remoteConfigTransport = RemoteConfigTransport(world, _options.remoteConfig);
     startup.miniGames = std::move(miniGames);
     const core::StartupScene scene = core::BuildStartupScene(world, *storage.store, std::move(startup));

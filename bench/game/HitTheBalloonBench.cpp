@@ -23,7 +23,6 @@
 #include "game/core/StartupScene.h"
 #include "game/minigames/hit_the_balloon/HitTheBalloonTemplate.h"
 #include "game/minigames/hit_the_balloon/HitTheWaterBalloonMiniGameManager.h"
-#include "game/ui/overlays/AndroidRateUs.h"
 #include "sdk/remote_config/JsonFileTransport.h"
 
 namespace tidepool {
@@ -44,9 +43,6 @@ double Percentile(std::vector<double>& sorted, double fraction) {
 
 void BM_HitTheBalloonFrameUnderBot(benchmark::State& state) {
     engine::MemorySettingsStore store;
-    // A player who has rated the game already: the rate-us prompt, which the autoplayer does not answer,
-    // never covers the screen from the eighth level on.
-    store.SetInt(ui::AndroidRateUs::kStateKey, 1);
     engine::World world;
     const std::vector<core::LevelIDs> order{core::LevelIDs::Xa};
     core::GameConfig::SetLevelOrder(order);
@@ -87,7 +83,7 @@ void BM_HitTheBalloonFrameUnderBot(benchmark::State& state) {
     state.counters["levels_lost"] = lost;
     core::GameConfig::ResetToDefaults();
 }
-// Two minutes of play: about fifteen levels.
+// Two minutes of play: about a dozen levels (interstitials stand the game still now and then).
 BENCHMARK(BM_HitTheBalloonFrameUnderBot)->Iterations(7200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The Hit the Balloon bot on the whole start-up scene, handed the game by the autoplayer as the headless
-// game does: it must win every authored variant, and in random mode lose attempts as well as win some.
+// End to end: the Hit the Balloon bot on the whole start-up scene, handed the game by the autoplayer as the
+// headless game does: it must win every authored variant, and in random mode lose attempts and win some.
 #include <gtest/gtest.h>
 
 #include <vector>

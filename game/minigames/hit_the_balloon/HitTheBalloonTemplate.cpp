@@ -92,20 +92,9 @@ HitTheWaterBalloonCharacter& BuildCharacter(engine::Scene& scene, engine::Transf
     return component;
 }
 
-}  // namespace
-
-core::MiniGameTemplateRegistration HitTheBalloonTemplate() {
-    core::MiniGameTemplateRegistration registration;
-    registration.type = core::MiniGameTypes::HitTheBalloon;
-    registration.prefabName = kPrefabName;
-    registration.builder = &BuildHitTheBalloon;
-    return registration;
-}
-
-engine::GameObject& BuildHitTheBalloon(engine::Scene& scene, engine::Transform* parent) {
-    const ui::UILayout file(Layout::kFile);
-    auto layout = std::make_shared<const Layout>(Layout::FromJson(file.Root()));
-
+engine::GameObject& BuildHitTheBalloon(engine::Scene& scene, engine::Transform* parent,
+                                       const ui::UILayout& file,
+                                       const std::shared_ptr<const Layout>& layout) {
     engine::GameObject& root = scene.CreateGameObject("HitTheBalloon", parent);
     BuildBeach(scene, root.transform(), *layout);
     HitTheWaterBalloonCharacter& character = BuildCharacter(scene, root.transform(), *layout);
@@ -143,6 +132,21 @@ engine::GameObject& BuildHitTheBalloon(engine::Scene& scene, engine::Transform* 
     manager.SetLayout(layout);
     manager.SetParts({&camera, &canvas, &input, &character, &bar});
     return root;
+}
+
+}  // namespace
+
+core::MiniGameTemplateRegistration HitTheBalloonTemplate() {
+    auto file = std::make_shared<const ui::UILayout>(Layout::kFile);
+    auto layout = std::make_shared<const Layout>(Layout::FromJson(file->Root()));
+    core::MiniGameTemplateRegistration registration;
+    registration.type = core::MiniGameTypes::HitTheBalloon;
+    registration.prefabName = kPrefabName;
+    registration.builder = [file, layout](engine::Scene& scene,
+                                          engine::Transform* parent) -> engine::GameObject& {
+        return BuildHitTheBalloon(scene, parent, *file, layout);
+    };
+    return registration;
 }
 
 }  // namespace tidepool::minigames::hit_the_balloon

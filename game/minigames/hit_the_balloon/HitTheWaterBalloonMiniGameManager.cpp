@@ -17,9 +17,6 @@
 #include "game/minigames/hit_the_balloon/HitTheWaterBalloonCharacter.h"
 #include "game/minigames/hit_the_balloon/HitTheWaterBalloonInput.h"
 #include "game/minigames/hit_the_balloon/HitTheWaterBalloonLayout.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/popups/RewardedOptionPopupUI.h"
-#include "services/CV_AdUtility.h"
 
 namespace tidepool::minigames::hit_the_balloon {
 
@@ -45,13 +42,8 @@ engine::Canvas* HitTheWaterBalloonMiniGameManager::MiniGameCanvas() const {
 
 void HitTheWaterBalloonMiniGameManager::OnJustBeforeMiniGameActivated(int minigameLevelIndex) {
     _easyTutorialHandler = GetComponent<core::EasyTutorialHandler>();
-    _rewarded += services::CV_AdUtility::OnRewardedAdWatched.Subscribe(
-        [this](const std::string&, const std::string& from, services::AdResult result) {
-            OnRewardedAdWatched(from, result);
-        });
-    _rewarded += ui::RewardedOptionPopupUI::WatchRewardedButtonClicked.Subscribe(
-        [this] { OnWatchRewardedButtonClicked(); });
-    _rewarded += ui::RewardedOptionPopupUI::NoThanksClicked.Subscribe([this] { OnNoThanksClicked(); });
+    _rewarded.Subscribe(
+        kRewardedPlacement, [this] { RestartMiniGame(); }, [this] { FinishMiniGame(false); });
     BuildVariant(minigameLevelIndex);
 }
 
@@ -149,32 +141,12 @@ void HitTheWaterBalloonMiniGameManager::Fail() {
     if (_bar) _bar->Disable();
     _gameFinished = true;
     if (!_character) return;
-    _character->Fall([] {
-        if (ui::UIManager* uiManager = ui::UIManager::Instance())
-            uiManager->ChangeToPopup(ui::PopupTypes::RewardedOptionPopup);
-    });
+    _character->Fall([this] { _rewarded.Offer(); });
 }
 
 void HitTheWaterBalloonMiniGameManager::PopBalloon(int index) {
     if (index < 0 || index >= BalloonCount()) return;
     if (HitTheWaterBalloonBalloon* balloon = _balloons[static_cast<size_t>(index)].get()) balloon->Pop();
-}
-
-void HitTheWaterBalloonMiniGameManager::OnWatchRewardedButtonClicked() {
-    services::CV_AdUtility::ShowRewardedAd(kRewardedPlacement);
-}
-
-void HitTheWaterBalloonMiniGameManager::OnRewardedAdWatched(const std::string& from,
-                                                            services::AdResult result) {
-    if (from != kRewardedPlacement) return;
-    if (result == services::AdResult::REWARD)
-        RestartMiniGame();
-    else
-        FinishMiniGame(false);
-}
-
-void HitTheWaterBalloonMiniGameManager::OnNoThanksClicked() {
-    FinishMiniGame(false);
 }
 
 engine::RoutineHandle HitTheWaterBalloonMiniGameManager::PlayAnimationNamed(std::string_view animationName,

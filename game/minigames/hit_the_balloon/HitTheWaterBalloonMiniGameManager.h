@@ -8,9 +8,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Subscription.h"
 #include "game/core/MiniGameManager.h"
-#include "services/AdResult.h"
+#include "game/core/RewardedRetry.h"
 
 namespace tidepool::engine {
 class Animator;
@@ -112,9 +111,6 @@ private:
     void PopBalloon(int index);
     // A delayed call owned by this object: it dies with the mini-game.
     void After(float seconds, std::function<void()> action);
-    void OnRewardedAdWatched(const std::string& from, services::AdResult result);
-    void OnWatchRewardedButtonClicked();
-    void OnNoThanksClicked();
 
     engine::Ref<engine::Camera> _mainCamera;
     engine::Ref<engine::Canvas> _mainCanvas;
@@ -132,7 +128,7 @@ private:
     int _counter = 0;
     bool _waitForInput = false;
 
-    engine::Subscriptions _rewarded;  // the three second-chance handlers
+    core::RewardedRetry _rewarded;  // the second chance after a fall
 };
 
 }  // namespace tidepool::minigames::hit_the_balloon
