@@ -25,6 +25,9 @@
 #include "sdk/common/SdkEnvironment.h"
 #include "sdk/remote_config/JsonFileTransport.h"
 #include "sdk/remote_config/RemoteConfigSource.h"
+#include "services/ConveyoOptions.h"
+#include "services/ConveyoSettings.h"
+#include "services/ServiceAssets.h"
 
 namespace tidepool::app {
 namespace {
@@ -140,7 +143,12 @@ int TidepoolGame::Run(const std::atomic<bool>& stop) {
     });
 
     core::StartupSceneOptions startup;
-    startup.services.sdk = storage.dataFolder ? sdk::SdkEnvironment::Load(*storage.dataFolder) : sdk::SdkEnvironment{};
+    startup.services = services::ConveyoOptions::FromSettings(
+        services::ConveyoSettings::Load(services::ServiceAssets::DefaultFolder() / "conveyo_settings.json"));
+    if (_options.developmentServices) startup.services.developmentServices = *_options.developmentServices;
+    startup.services.developmentSeed = _options.seed;
+    startup.services.sdk =
+        storage.dataFolder ? sdk::SdkEnvironment::Load(*storage.dataFolder) : sdk::SdkEnvironment{};
     startup.services.sdk.ads.seed = _options.seed;
     startup.remoteConfigTransport = RemoteConfigTransport(world, _options.remoteConfig);
     startup.miniGames = std::move(miniGames);
