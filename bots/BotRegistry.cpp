@@ -3,6 +3,7 @@
 #include "bots/chicken_fight/ChickenFightBot.h"
 #include "bots/crossy_sharks/CrossySharksBot.h"
 #include "bots/ring_stack/RingStackBot.h"
+#include "bots/hit_the_balloon/HitTheBalloonBot.h"
 
 namespace tidepool::bots {
 
@@ -11,6 +12,7 @@ BotRegistry BotRegistry::WithAllBots() {
     registry.Register(core::MiniGameTypes::CrossySharks, CrossySharksBot::Make);
     registry.Register(core::MiniGameTypes::RingStack, RingStackBot::Make);
     registry.Register(core::MiniGameTypes::ChickenFight, ChickenFightBot::Make);
+    registry.Register(core::MiniGameTypes::HitTheBalloon, HitTheBalloonBot::Make);
     return registry;
 }
 

@@ -21,6 +21,7 @@
 #include "game/minigames/chicken_fight/ChickenFightPrefab.h"
 #include "game/minigames/crossy_sharks/CrossySharksTemplate.h"
 #include "game/minigames/ring_stack/RingStackTemplate.h"
+#include "game/minigames/hit_the_balloon/HitTheBalloonTemplate.h"
 #include "render_gl/GlRenderer.h"
 #include "render_gl/GlWindow.h"
 #include "sdk/common/SdkEnvironment.h"
@@ -67,6 +68,7 @@ std::vector<core::MiniGameTemplateRegistration> TidepoolGame::PlayableMiniGames(
     miniGames.push_back(minigames::crossy_sharks::CrossySharksTemplate::Registration());
     miniGames.push_back(minigames::ring_stack::RingStackTemplate());
     miniGames.push_back(minigames::chicken_fight::ChickenFightPrefab::Registration());
+    miniGames.push_back(minigames::hit_the_balloon::HitTheBalloonTemplate());
     return miniGames;
 }
 
