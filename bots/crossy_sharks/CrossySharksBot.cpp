@@ -50,6 +50,10 @@ CrossySharksPlanner::Situation CrossySharksBot::Look() const {
     return situation;
 }
 
+bool CrossySharksBot::Reaches(BotContext& context) const {
+    return !_tapArea || context.pointer.Reaches(*_tapArea);
+}
+
 void CrossySharksBot::Tap(BotContext& context) {
     const bool sent = _tapArea ? context.pointer.Tap(*_tapArea)
                                : context.pointer.Tap(engine::Vector2(context.world.Screen().width / 2.f,
@@ -62,10 +66,11 @@ void CrossySharksBot::Tick(BotContext& context) {
     // A step under way: the plan goes on when the swimmer rests again.
     if (!CanStep()) return;
     // A full-screen ad or a prompt over the game takes every press: wait for it to go, then plan afresh.
-    if (_tapArea && !context.pointer.Reaches(*_tapArea)) {
+    if (_covered) {
+        if (!Reaches(context)) return;
+        _covered = false;
         _planFrame = -1;
         _tapFrame = -1;
-        return;
     }
     if (context.mode == BotMode::Random) {
         if (context.random.Value() < kRandomTapsPerSecond * context.world.Time().DeltaTime()) Tap(context);
@@ -92,7 +97,13 @@ void CrossySharksBot::Tick(BotContext& context) {
         _tapFrame = wait ? now + *wait : -1;
         if (_tapFrame < 0) return;
     }
-    if (now >= _tapFrame) Tap(context);
+    if (now < _tapFrame) return;
+    // Looked at only when a tap is due: asking what a press would hit costs more than the rest of a frame.
+    if (!Reaches(context)) {
+        _covered = true;
+        return;
+    }
+    Tap(context);
 }
 
 }  // namespace tidepool::bots

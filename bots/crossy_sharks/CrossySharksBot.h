@@ -38,6 +38,7 @@ public:
 
 private:
     bool CanStep() const;
+    bool Reaches(BotContext& context) const;
     void Tap(BotContext& context);
 
     engine::Ref<minigames::crossy_sharks::CrossySharkMiniGameManager> _game;
@@ -49,6 +50,7 @@ private:
     float _plannedZ = 0;
     long _tapFrame = -1;
     long _planFrame = -1;
+    bool _covered = false;  // the last due tap found the input catcher covered
 };
 
 }  // namespace tidepool::bots

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/storage/MemorySettingsStore.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/LevelManager.h"
+#include "game/ui/overlays/TutorialHandOverlayUI.h"
 #include "game/ui/panels/GamePanelUI.h"
 #include "tests/app/CrossyLevelFlow.h"
 
@@ -97,6 +100,11 @@ TEST(CrossySharksLevelFlow, ALostLevelOffersASecondChanceThatOnlyARewardedVideoT
                               .journals = nullptr});
         CrossySharkMiniGameManager* lost = flow.Crossy();
         ASSERT_TRUE(flow.LoseUntilOffered());
+        // Every step pulses the phone.
+        int steps = 0;
+        for (const auto& line : flow.Journal("haptics", "Haptic"))
+            steps += line["type"] == "MediumImpact" ? 1 : 0;
+        EXPECT_GE(steps, 3);
         // Three deaths, no save: stage 0 each time, and two swimmers left for three saves.
         EXPECT_EQ(flow.FirebaseEvents("GD_CrossySharks_StageComplete"),
                   (std::vector<json>{json{{"LevelNumber", 1}, {"StageIndex", 0}, {"SwimmersLeft", 4}},
@@ -139,6 +147,28 @@ TEST(CrossySharksLevelFlow, ARestartedLevelCompletesOnceForItsFreshSession) {
     EXPECT_EQ(flow.EventNames(),
               (std::vector<std::string>{"loaded", "started", "restarted", "loaded", "started", "completed"}));
     EXPECT_EQ(flow.events.back().success, true);
+}
+
+TEST(CrossySharksLevelFlow, TheTutorialHandTapsOverTheStartTwoSecondsInUntilTheFirstTap) {
+    CrossyLevelFlow flow;
+    auto* hand = ui::UIManager::Instance()->GetOverlayUI<ui::TutorialHandOverlayUI>(
+        ui::OverlayTypes::TutorialHandOverlayUI);
+    ASSERT_NE(hand, nullptr);
+    flow.game->RunFor(1.8);
+    EXPECT_FALSE(hand->IsHandShown());
+    flow.game->RunFor(0.4);
+    ASSERT_TRUE(hand->IsHandShown());
+    // Over the first swimmer, seen through the mini-game's camera.
+    const engine::Camera& camera = *flow.Crossy()->MiniGameCamera();
+    const engine::Vector3 start =
+        camera.WorldToScreenPoint(flow.Crossy()->CurrentMoney()->transform().Position());
+    EXPECT_LT(std::abs(hand->HandPosition().x * flow.World().Screen().width /
+                           ui::UIManager::Instance()->Canvas()->Size().x -
+                       start.x),
+              60.f);
+    flow.TapWater();
+    flow.game->RunFrames(1);
+    EXPECT_FALSE(hand->IsHandShown());
 }
 
 TEST(CrossySharksLevelFlow, TheRestartButtonIsHiddenSoATapWhereItWasOnlySwims) {
