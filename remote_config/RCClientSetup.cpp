@@ -39,10 +39,12 @@ void ApplyLevelOrder() {
 
 void ApplyCount(const char* key, int minimum, void (*set)(int)) {
     const int value = RCManager::GetIntSetting(key, -1);
-    if (value >= minimum) set(value);
+    if (value >= minimum)
+        set(value);
     else if (value >= 0)
-        engine::Log::Warning(std::string("RCClientSetup - remote \"") + key + "\" of " + std::to_string(value) +
-                             " is ignored; it must be at least " + std::to_string(minimum));
+        engine::Log::Warning(std::string("RCClientSetup - remote \"") + key + "\" of " +
+                             std::to_string(value) + " is ignored; it must be at least " +
+                             std::to_string(minimum));
 }
 
 std::vector<int> GapsSetting(const char* key, const std::vector<int>& defaults) {
@@ -52,15 +54,18 @@ std::vector<int> GapsSetting(const char* key, const std::vector<int>& defaults) 
 
 }  // namespace
 
-RCClientSetup::RCClientSetup(UserAttributes userAttributes_, AppAttributes appAttributes_, ServicesBridge services)
+RCClientSetup::RCClientSetup(UserAttributes userAttributes_, AppAttributes appAttributes_,
+                             ServicesBridge services)
     : userAttributes(std::move(userAttributes_)),
       appAttributes(std::move(appAttributes_)),
       _services(std::move(services)) {}
 
 template <class Hook, class... Args>
 void RCClientSetup::Call(const Hook& hook, const char* name, Args&&... args) const {
-    if (hook) hook(std::forward<Args>(args)...);
-    else engine::Log::Info(std::string("RCClientSetup - services hook ") + name + " is not wired; skipped");
+    if (hook)
+        hook(std::forward<Args>(args)...);
+    else
+        engine::Log::Info(std::string("RCClientSetup - services hook ") + name + " is not wired; skipped");
 }
 
 void RCClientSetup::ApplySettingsOnApplicationStart() {
@@ -81,7 +86,8 @@ void RCClientSetup::ApplyConfiguration(bool isStartupApply, bool isAppResumeAppl
 
     std::vector<int> interstitialGaps =
         GapsSetting("InterstitialRequestGaps", RCDefaultValues::InterstitialRequestGaps());
-    std::vector<int> rewardedGaps = GapsSetting("RewardedRequestGaps", RCDefaultValues::RewardedRequestGaps());
+    std::vector<int> rewardedGaps =
+        GapsSetting("RewardedRequestGaps", RCDefaultValues::RewardedRequestGaps());
     // Without the remote key the asset's gap is in force again, not the last remote one.
     RCDefaultValues::SetInterstitialShowGap(
         RCManager::GetIntSetting("InterstitialShowGap", RCDefaultValues::DefaultInterstitialShowGap()));
@@ -99,13 +105,17 @@ void RCClientSetup::ApplyConfiguration(bool isStartupApply, bool isAppResumeAppl
             _services.remoteConfigToken ? _services.remoteConfigToken() : std::nullopt;
         if (token) {
             std::string version;
-            if (_services.applicationVersion) version = _services.applicationVersion();
-            else engine::Log::Info("RCClientSetup - services hook applicationVersion is not wired; sent empty");
+            if (_services.applicationVersion)
+                version = _services.applicationVersion();
+            else
+                engine::Log::Info(
+                    "RCClientSetup - services hook applicationVersion is not wired; sent empty");
             Call(_services.sendAppTrackingEvent, "sendAppTrackingEvent", *token,
                  ServicesBridge::Parameters{{"CT", RCManager::UsingConfigId()}, {"AV", version}});
         } else {
             engine::Log::Warning(
-                "RCClientSetup - no attribution settings (ConveyoUtilityManager) yet; the variant event is not sent");
+                "RCClientSetup - no attribution settings (ConveyoUtilityManager) yet; the variant event is "
+                "not sent");
         }
     }
 

@@ -32,9 +32,13 @@ RCDefaultValues& RCDefaultValues::Instance() {
     return *instance;
 }
 
-void RCDefaultValues::ResetInstance() { Loaded().reset(); }
+void RCDefaultValues::ResetInstance() {
+    Loaded().reset();
+}
 
-float RCDefaultValues::AdShowDelay() { return core::GameConfig::AdShowWithADelayAmount(); }
+float RCDefaultValues::AdShowDelay() {
+    return core::GameConfig::AdShowWithADelayAmount();
+}
 
 RCDefaultValues::Data RCDefaultValues::LoadData(const std::filesystem::path& asset) {
     try {

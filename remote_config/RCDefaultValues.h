@@ -9,8 +9,8 @@ namespace tidepool::remote_config {
 
 // The built-in ad settings that stand in for missing remote values, and the interstitial show gap in force,
 // which the ad pacing reads every frame. Loaded on first use from the data asset
-// assets/remote_config/RCDefaultValues.json (its fields are those of Data, spelled the same). An asset that is
-// missing or does not hold valid values is logged and the built-in values below are used instead.
+// assets/remote_config/RCDefaultValues.json (its fields are those of Data, spelled the same). An asset that
+// is missing or does not hold valid values is logged and the built-in values below are used instead.
 class RCDefaultValues {
 public:
     static constexpr std::string_view kAssetPath = "remote_config/RCDefaultValues.json";
@@ -30,7 +30,9 @@ public:
     // is destroyed, so every test world starts from the asset.
     static void ResetInstance();
 
-    static const std::vector<int>& InterstitialRequestGaps() { return Instance()._data.InterstitalRequestGaps; }
+    static const std::vector<int>& InterstitialRequestGaps() {
+        return Instance()._data.InterstitalRequestGaps;
+    }
     static const std::vector<int>& RewardedRequestGaps() { return Instance()._data.RewardedRequestGaps; }
     static bool IsMopubEnabled() { return Instance()._data.IsMopubEnabled; }
     // The gap in force: the asset's value until a remote value is applied. Writing changes only the loaded

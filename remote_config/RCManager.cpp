@@ -44,10 +44,14 @@ std::optional<SystemClock::time_point> ParseUtc(const std::string& text) {
 
 std::string_view ToString(sdk::ConfigRequestStatus status) {
     switch (status) {
-        case sdk::ConfigRequestStatus::None: return "None";
-        case sdk::ConfigRequestStatus::Failed: return "Failed";
-        case sdk::ConfigRequestStatus::Success: return "Success";
-        case sdk::ConfigRequestStatus::Pending: return "Pending";
+        case sdk::ConfigRequestStatus::None:
+            return "None";
+        case sdk::ConfigRequestStatus::Failed:
+            return "Failed";
+        case sdk::ConfigRequestStatus::Success:
+            return "Success";
+        case sdk::ConfigRequestStatus::Pending:
+            return "Pending";
     }
     return "unknown";
 }
@@ -175,7 +179,6 @@ void RCManager::StartUpContinuation() {
         _client->FetchConfigs(_clientSetup->userAttributes.ToJson(), _clientSetup->appAttributes.ToJson());
     };
     StartDelayTracker();
-    _configRequestTime = _settings.utcNow();
     _fetchConfigs();
 }
 
@@ -190,7 +193,8 @@ int RCManager::DaysSinceLastLogin() const {
     const std::string stored = _store.GetString(kLastLoginKey, "");
     const std::optional<SystemClock::time_point> lastLogin = ParseUtc(stored);
     if (!lastLogin) {
-        engine::Log::Warning("RCManager - the stored last login \"" + stored + "\" is unreadable; counted as today");
+        engine::Log::Warning("RCManager - the stored last login \"" + stored +
+                             "\" is unreadable; counted as today");
         return 0;
     }
     const auto days = std::chrono::duration_cast<std::chrono::days>(_settings.utcNow() - *lastLogin).count();
@@ -198,15 +202,19 @@ int RCManager::DaysSinceLastLogin() const {
     return days < 0 ? 0 : static_cast<int>(std::min<long long>(days, std::numeric_limits<int>::max()));
 }
 
-void RCManager::SaveLastLogin() { _store.SetString(kLastLoginKey, FormatUtc(_settings.utcNow())); }
+void RCManager::SaveLastLogin() {
+    _store.SetString(kLastLoginKey, FormatUtc(_settings.utcNow()));
+}
 
-void RCManager::SaveConfigID() { _store.SetString(kConfigIdKey, _client->AppConfig()->GetString("ConfigID", "")); }
+void RCManager::SaveConfigID() {
+    _store.SetString(kConfigIdKey, _client->AppConfig()->GetString("ConfigID", ""));
+}
 
 // --- fetching -------------------------------------------------------------------------------------------
 
 void RCManager::SubscribeFetchCompleted() {
-    _fetchCompletedSubscriptions.push_back(
-        _client->FetchCompleted.Subscribe([this](const sdk::ConfigResponse& response) { OnFetchCompleted(response); }));
+    _fetchCompletedSubscriptions.push_back(_client->FetchCompleted.Subscribe(
+        [this](const sdk::ConfigResponse& response) { OnFetchCompleted(response); }));
 }
 
 void RCManager::UnsubscribeFetchCompleted() {
@@ -215,7 +223,6 @@ void RCManager::UnsubscribeFetchCompleted() {
 
 void RCManager::InGameFetch() {
     DoAfterCondition(_isRemoteConfigInited, [this] {
-        _configRequestTime = _settings.utcNow();
         SubscribeFetchCompleted();
         StartDelayTracker();
         if (_fetchConfigs) _fetchConfigs();
@@ -223,12 +230,7 @@ void RCManager::InGameFetch() {
 }
 
 void RCManager::OnFetchCompleted(const sdk::ConfigResponse& response) {
-    if (_configRequestTime) {
-        const auto waited =
-            std::chrono::duration_cast<std::chrono::milliseconds>(_settings.utcNow() - *_configRequestTime);
-        engine::Log::Info("RCManager - fetch answered " + std::string(ToString(response.status)) + " after " +
-                          std::to_string(waited.count()) + " ms");
-    }
+    engine::Log::Info("RCManager - fetch answered: " + std::string(ToString(response.status)));
     switch (response.status) {
         case sdk::ConfigRequestStatus::Success:
             WaitWhileConditionAndDo([this] { AdoptFetchedConfiguration(); });

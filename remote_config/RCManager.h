@@ -18,14 +18,15 @@
 
 namespace tidepool::remote_config {
 
-// Obtains the game's remote settings from the remote-configuration client, decides whether the freshly fetched
-// configuration or the one left from the previous session is used, keeps the A/B variant's config ID across
-// sessions, and announces the end of every fetch through FetchingCompleted. The game starts its managers on
-// the first FetchingCompleted, so start-up never waits longer than the acceptable delay (2 s of the world's
-// real time); an answer after that is stored for the next session and does not change the running one.
+// Obtains the game's remote settings from the remote-configuration client, decides whether the freshly
+// fetched configuration or the one left from the previous session is used, keeps the A/B variant's config ID
+// across sessions, and announces the end of every fetch through FetchingCompleted. The game starts its
+// managers on the first FetchingCompleted, so start-up never waits longer than the acceptable delay (2 s of
+// the world's real time); an answer after that is stored for the next session and does not change the running
+// one.
 //
-// One object in the start-up scene, beside the services facade, which calls Initialize once and InGameFetch at
-// every new session. The client and the key/value store are handed in when the component is added:
+// One object in the start-up scene, beside the services facade, which calls Initialize once and InGameFetch
+// at every new session. The client and the key/value store are handed in when the component is added:
 //   gameObject.AddComponent<RCManager>(std::move(client), store);
 // The static state (CurrentConfig, the config IDs, IsFetchingCompleted), the loaded RCDefaultValues and the
 // GameConfig record are reset when the manager is destroyed, so each world starts fresh.
@@ -38,14 +39,15 @@ public:
         int tryFetchingAgainOnFailCount = 5;               // repeats of a failed fetch in the whole run
         float acceptableDelayTimeForFetchingConfig = 2.f;  // seconds of real time start-up waits
         bool setDefaultOrCachedOnStartAlways = true;       // apply stored or default settings at once
-        std::string customEnvironmentID;                   // passed to the client before every fetch if set
+        std::string customEnvironmentID{};                 // passed to the client before every fetch if set
         UtcClock utcNow = [] { return std::chrono::system_clock::now(); };
     };
 
     static constexpr std::string_view kConfigIdKey = "BIVARIX_ConfigID";
     static constexpr std::string_view kLastLoginKey = "BIVARIX_LastLogin";
 
-    RCManager(std::unique_ptr<sdk::RemoteConfigClient> client, engine::SettingsStore& store, Settings settings);
+    RCManager(std::unique_ptr<sdk::RemoteConfigClient> client, engine::SettingsStore& store,
+              Settings settings);
     RCManager(std::unique_ptr<sdk::RemoteConfigClient> client, engine::SettingsStore& store)
         : RCManager(std::move(client), store, Settings{}) {}
 
@@ -83,7 +85,6 @@ public:
     void SaveConfigID();
 
     sdk::RemoteConfigClient& Client() { return *_client; }
-    const Settings& GetSettings() const { return _settings; }
     int TryCount() const { return _tryCount; }
 
 protected:
@@ -120,7 +121,6 @@ private:
     bool _delayed = false;
     bool _isAppStartFetch = true;
     bool _anythingApplied = false;
-    std::optional<std::chrono::system_clock::time_point> _configRequestTime;
     // Every adoption routine started and not yet finished: an answer heard twice starts two.
     std::vector<engine::RoutineHandle> _adoptionRoutines;
 

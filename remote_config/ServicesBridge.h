@@ -19,8 +19,9 @@ namespace tidepool::remote_config {
 //   restartAds                  -> Conveyo::Ads().Restart()
 //   sendAnalyticsEvent          -> CV_AnalyticsUtility::SendEventWithParameters(name, parameters), each pair
 //                                  becoming one AnalyticValue holding the std::string, in the same order
-//   sendAppTrackingEvent        -> CV_AppTrackingAnalyticUtility::SendAppTrackingAnalyticEvent(token, parameters)
-//   remoteConfigToken           -> ConveyoUtilityManager::Instance() ? its CV_AppTrackingConfig().RemoteConfigToken
+//   sendAppTrackingEvent        -> CV_AppTrackingAnalyticUtility::SendAppTrackingAnalyticEvent(token,
+//   parameters) remoteConfigToken           -> ConveyoUtilityManager::Instance() ? its
+//   CV_AppTrackingConfig().RemoteConfigToken
 //                                  : std::nullopt
 //   applicationVersion          -> the application's version text
 struct ServicesBridge {

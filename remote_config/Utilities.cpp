@@ -80,7 +80,8 @@ bool CreateEach(const std::vector<std::string_view>& pieces, bool absolute) {
         std::error_code error;
         if (std::filesystem::is_directory(path, error)) continue;
         if (!std::filesystem::create_directory(path, error) && error) {
-            engine::Log::Error("Utilities - cannot create the directory " + path.string() + ": " + error.message());
+            engine::Log::Error("Utilities - cannot create the directory " + path.string() + ": " +
+                               error.message());
             return false;
         }
     }

@@ -35,6 +35,9 @@ public:
     // Bumped every time the object leaves the active hierarchy; routines use it to notice a deactivation.
     unsigned ActivationEpoch() const { return _activationEpoch; }
     bool IsBeingDestroyed() const { return _destroying; }
+    // Destroy was called (it takes effect at the end of the frame) or destruction is under way; systems that
+    // call back into behaviours use it to stop talking to an object that is already on its way out.
+    bool IsDestroyRequested() const { return _destroyQueued || _destroying; }
 
     Transform& transform() { return *_transform; }
     const Transform& transform() const { return *_transform; }

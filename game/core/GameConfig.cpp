@@ -12,13 +12,16 @@ namespace {
 using enum LevelIDs;
 
 // The default level order: level number n plays entry n - 1 while n <= 81. Entry 18 is Pe, not Pb.
+// clang-format off
 const std::vector<LevelIDs> kDefaultLevelOrder = {
     Ea, Ka, Ja, Na, Ta, Sa, Ma, Qa, Ia, Ha, Ka, Ga, Ec, Ba, Ua, Va, Wa, Pe, Ca, Oa, Da, Ra, Xa, Fa, La, Aa, Ea,
     Ka, Jb, Nb, Tb, Sb, Mb, Qb, Ib, Hb, Ka, Gb, Ec, Ba, Ub, Vb, Wb, Pa, Ca, Oa, Db, Ra, Xa, Fb, Lb, Aa, Ea, Ka,
     Jc, Nc, Tc, Sc, Mc, Qc, Ic, Hc, Ka, Gc, Ec, Ba, Uc, Vc, Wc, Pc, Ca, Oa, Dc, Ra, Xa, Fc, Lc, Aa, Ba, Ra, Fa,
 };
+// clang-format on
 
-const std::vector<std::string> kDefaultBubbleGames = {"K", "J", "T", "M", "I", "H", "G", "B", "C", "D", "R", "F"};
+const std::vector<std::string> kDefaultBubbleGames = {"K", "J", "T", "M", "I", "H",
+                                                      "G", "B", "C", "D", "R", "F"};
 
 const std::vector<std::string> kDefaultTutorialHandGames = {"A", "B", "C", "D", "E", "F", "G", "H",
                                                             "I", "J", "K", "L", "M", "N", "O", "P",
@@ -79,10 +82,18 @@ bool Contains(const std::vector<std::string>& list, std::string_view item) {
 
 }  // namespace
 
-const std::vector<LevelIDs>& GameConfig::LevelOrder() { return Current().levelOrder; }
-const std::vector<std::string>& GameConfig::GamesHavingMoneyBubble() { return Current().moneyBubbleGames; }
-const std::vector<std::string>& GameConfig::GamesHavingKeyBubble() { return Current().keyBubbleGames; }
-const std::vector<std::string>& GameConfig::GamesHavingTutorialHand() { return Current().tutorialHandGames; }
+const std::vector<LevelIDs>& GameConfig::LevelOrder() {
+    return Current().levelOrder;
+}
+const std::vector<std::string>& GameConfig::GamesHavingMoneyBubble() {
+    return Current().moneyBubbleGames;
+}
+const std::vector<std::string>& GameConfig::GamesHavingKeyBubble() {
+    return Current().keyBubbleGames;
+}
+const std::vector<std::string>& GameConfig::GamesHavingTutorialHand() {
+    return Current().tutorialHandGames;
+}
 
 void GameConfig::SetLevelOrder(std::span<const LevelIDs> levelOrder) {
     Current().levelOrder.assign(levelOrder.begin(), levelOrder.end());
@@ -115,27 +126,65 @@ const std::string& GameConfig::GetMiniGameDescription(std::string_view miniGameL
     return kNone;
 }
 
-int GameConfig::NormalChestMinScore() { return Current().normalChestMinScore; }
-int GameConfig::NormalChestMaxScore() { return Current().normalChestMaxScore; }
-int GameConfig::MegaChestMinScore() { return Current().megaChestMinScore; }
-int GameConfig::MegaChestMaxScore() { return Current().megaChestMaxScore; }
-void GameConfig::SetNormalChestMinScore(int value) { Current().normalChestMinScore = value; }
-void GameConfig::SetNormalChestMaxScore(int value) { Current().normalChestMaxScore = value; }
-void GameConfig::SetMegaChestMinScore(int value) { Current().megaChestMinScore = value; }
-void GameConfig::SetMegaChestMaxScore(int value) { Current().megaChestMaxScore = value; }
+int GameConfig::NormalChestMinScore() {
+    return Current().normalChestMinScore;
+}
+int GameConfig::NormalChestMaxScore() {
+    return Current().normalChestMaxScore;
+}
+int GameConfig::MegaChestMinScore() {
+    return Current().megaChestMinScore;
+}
+int GameConfig::MegaChestMaxScore() {
+    return Current().megaChestMaxScore;
+}
+void GameConfig::SetNormalChestMinScore(int value) {
+    Current().normalChestMinScore = value;
+}
+void GameConfig::SetNormalChestMaxScore(int value) {
+    Current().normalChestMaxScore = value;
+}
+void GameConfig::SetMegaChestMinScore(int value) {
+    Current().megaChestMinScore = value;
+}
+void GameConfig::SetMegaChestMaxScore(int value) {
+    Current().megaChestMaxScore = value;
+}
 
-int GameConfig::WheelTurnChance() { return Current().wheelTurnChance; }
-bool GameConfig::IsDescriptionsActive() { return Current().isDescriptionsActive; }
-int GameConfig::ShowRateUsAfterLevel() { return Current().showRateUsAfterLevel; }
-int GameConfig::RateUsShowInEachXCall() { return Current().rateUsShowInEachXCall; }
-float GameConfig::AdShowWithADelayAmount() { return Current().adShowWithADelayAmount; }
+int GameConfig::WheelTurnChance() {
+    return Current().wheelTurnChance;
+}
+bool GameConfig::IsDescriptionsActive() {
+    return Current().isDescriptionsActive;
+}
+int GameConfig::ShowRateUsAfterLevel() {
+    return Current().showRateUsAfterLevel;
+}
+int GameConfig::RateUsShowInEachXCall() {
+    return Current().rateUsShowInEachXCall;
+}
+float GameConfig::AdShowWithADelayAmount() {
+    return Current().adShowWithADelayAmount;
+}
 
-void GameConfig::SetWheelTurnCount(int count) { Current().wheelTurnChance = count; }
-void GameConfig::SetDescriptionStatus(bool active) { Current().isDescriptionsActive = active; }
-void GameConfig::SetRateUsShowInEachXCall(int count) { Current().rateUsShowInEachXCall = count; }
-void GameConfig::SetShowRateUsAfterLevel(int level) { Current().showRateUsAfterLevel = level; }
-void GameConfig::SetAdShowDelay(float seconds) { Current().adShowWithADelayAmount = seconds; }
+void GameConfig::SetWheelTurnCount(int count) {
+    Current().wheelTurnChance = count;
+}
+void GameConfig::SetDescriptionStatus(bool active) {
+    Current().isDescriptionsActive = active;
+}
+void GameConfig::SetRateUsShowInEachXCall(int count) {
+    Current().rateUsShowInEachXCall = count;
+}
+void GameConfig::SetShowRateUsAfterLevel(int level) {
+    Current().showRateUsAfterLevel = level;
+}
+void GameConfig::SetAdShowDelay(float seconds) {
+    Current().adShowWithADelayAmount = seconds;
+}
 
-void GameConfig::ResetToDefaults() { Current() = Values{}; }
+void GameConfig::ResetToDefaults() {
+    Current() = Values{};
+}
 
 }  // namespace tidepool::core

@@ -9,10 +9,10 @@
 
 namespace tidepool::core {
 
-// The game's tunable settings: level order, which mini-games carry money and key bubbles or the tutorial hand,
-// the one-line descriptions, the chest room's money ranges, the wheel's free turns and the rate-us cadence.
-// A static record with built-in defaults; the remote configuration overwrites most of it at start-up, before
-// any level is loaded. Nothing here is stored on the device.
+// The game's tunable settings: level order, which mini-games carry money and key bubbles or the tutorial
+// hand, the one-line descriptions, the chest room's money ranges, the wheel's free turns and the rate-us
+// cadence. A static record with built-in defaults; the remote configuration overwrites most of it at
+// start-up, before any level is loaded. Nothing here is stored on the device.
 class GameConfig {
 public:
     GameConfig() = delete;

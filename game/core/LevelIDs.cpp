@@ -27,7 +27,9 @@ constexpr Tables MakeTables() {
 
 constexpr Tables kTables = MakeTables();
 
-constexpr int IndexOf(int value) { return (value / 100) * kSmalls + value % 100; }
+constexpr int IndexOf(int value) {
+    return (value / 100) * kSmalls + value % 100;
+}
 
 }  // namespace
 
@@ -59,6 +61,8 @@ std::string GameTypeOf(LevelIDs id) {
     return std::string(name.substr(0, lastCapital + 1));
 }
 
-std::span<const LevelIDs> AllLevelIDs() { return kTables.ids; }
+std::span<const LevelIDs> AllLevelIDs() {
+    return kTables.ids;
+}
 
 }  // namespace tidepool::core

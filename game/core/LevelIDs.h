@@ -8,9 +8,11 @@
 namespace tidepool::core {
 
 // Level identifiers: a capital letter A to Y (the level's game type, naming the mini-game in MiniGameTypes
-// order) and a small letter a to z (its variant). Value = 100 x (capital - 'A') + (small - 'a'), so the values
-// are not contiguous: 26 used values in every block of 100. The name matters as much as the value: analytics
-// send it as the level tag and the remote level order names levels by it.
+// order) and a small letter a to z (its variant). Value = 100 x (capital - 'A') + (small - 'a'), so the
+// values are not contiguous: 26 used values in every block of 100. The name matters as much as the value:
+// analytics send it as the level tag and the remote level order names levels by it. Nine to a line, so the
+// values read in rows of the same capital.
+// clang-format off
 enum class LevelIDs : int {
     Aa = 0, Ab = 1, Ac = 2, Ad = 3, Ae = 4, Af = 5, Ag = 6, Ah = 7, Ai = 8,
     Aj = 9, Ak = 10, Al = 11, Am = 12, An = 13, Ao = 14, Ap = 15, Aq = 16, Ar = 17,
@@ -88,11 +90,14 @@ enum class LevelIDs : int {
     Yj = 2409, Yk = 2410, Yl = 2411, Ym = 2412, Yn = 2413, Yo = 2414, Yp = 2415, Yq = 2416, Yr = 2417,
     Ys = 2418, Yt = 2419, Yu = 2420, Yv = 2421, Yw = 2422, Yx = 2423, Yy = 2424, Yz = 2425,
 };
+// clang-format on
 
 inline constexpr int kLevelIDCount = 650;
 
 // True for the 650 values that name an identifier.
-constexpr bool IsLevelIDValue(int value) { return value >= 0 && value < 2500 && value % 100 < 26; }
+constexpr bool IsLevelIDValue(int value) {
+    return value >= 0 && value < 2500 && value % 100 < 26;
+}
 std::optional<LevelIDs> LevelIDFromValue(int value);
 
 // The exact two-letter name ("Ea"); nothing else is accepted: no digits, no padding, no other case. Remote

@@ -18,12 +18,14 @@ std::string_view Trim(std::string_view text) {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 bool IsTokenChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
 std::optional<size_t> ParseDecimal(std::string_view text) {
@@ -47,7 +49,8 @@ HttpResponseReader::State HttpResponseReader::Feed(std::string_view bytes) {
     // Framing overhead (a body sent in tiny chunks) is bounded too, not only the body itself.
     _rawBytes += bytes.size();
     if (_rawBytes > 2 * _maxBody + 2 * kMaxHeadBytes)
-        return Fail("the response is larger than " + std::to_string(2 * _maxBody + 2 * kMaxHeadBytes) + " bytes");
+        return Fail("the response is larger than " + std::to_string(2 * _maxBody + 2 * kMaxHeadBytes) +
+                    " bytes");
     _buffer.append(bytes);
     return Advance();
 }
@@ -112,10 +115,12 @@ HttpResponseReader::State HttpResponseReader::ParseHead() {
     std::string_view statusLine;
     TakeLine(statusLine, kMaxHeadBytes, tooLong);
     // "HTTP/1.1 200 OK": version, one space, three digits, then nothing or a space and a reason.
-    if (statusLine.size() < 12 || !(statusLine.starts_with("HTTP/1.1 ") || statusLine.starts_with("HTTP/1.0 ")) ||
+    if (statusLine.size() < 12 ||
+        !(statusLine.starts_with("HTTP/1.1 ") || statusLine.starts_with("HTTP/1.0 ")) ||
         !std::isdigit(static_cast<unsigned char>(statusLine[9])) ||
         !std::isdigit(static_cast<unsigned char>(statusLine[10])) ||
-        !std::isdigit(static_cast<unsigned char>(statusLine[11])) || (statusLine.size() > 12 && statusLine[12] != ' '))
+        !std::isdigit(static_cast<unsigned char>(statusLine[11])) ||
+        (statusLine.size() > 12 && statusLine[12] != ' '))
         return Fail("malformed status line");
     _status = (statusLine[9] - '0') * 100 + (statusLine[10] - '0') * 10 + (statusLine[11] - '0');
     if (_status < 200) return Fail("unexpected interim response " + std::to_string(_status));
@@ -138,7 +143,8 @@ HttpResponseReader::State HttpResponseReader::ParseHead() {
             if (contentLength && *contentLength != *length) return Fail("conflicting Content-Length headers");
             contentLength = length;
         } else if (EqualsIgnoreCase(name, "Transfer-Encoding")) {
-            if (!EqualsIgnoreCase(value, "chunked")) return Fail("unsupported Transfer-Encoding \"" + std::string(value) + "\"");
+            if (!EqualsIgnoreCase(value, "chunked"))
+                return Fail("unsupported Transfer-Encoding \"" + std::string(value) + "\"");
             if (chunked) return Fail("repeated Transfer-Encoding header");
             chunked = true;
         }
@@ -173,11 +179,14 @@ HttpResponseReader::State HttpResponseReader::ParseChunks() {
                     return tooLong ? Fail("malformed chunk size line") : State::NeedMore;
                 const std::string_view digits = Trim(line.substr(0, line.find(';')));
                 size_t size = 0;
-                const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), size, 16);
-                if (digits.empty() || digits.size() > 8 || ec != std::errc() || end != digits.data() + digits.size())
+                const auto [end, ec] =
+                    std::from_chars(digits.data(), digits.data() + digits.size(), size, 16);
+                if (digits.empty() || digits.size() > 8 || ec != std::errc() ||
+                    end != digits.data() + digits.size())
                     return Fail("malformed chunk size line");
                 if (size > _maxBody - _body.size())
-                    return Fail("the body is larger than the " + std::to_string(_maxBody) + " bytes accepted");
+                    return Fail("the body is larger than the " + std::to_string(_maxBody) +
+                                " bytes accepted");
                 _remaining = size;
                 _chunkPhase = size == 0 ? ChunkPhase::Trailer : ChunkPhase::Data;
                 break;
@@ -193,7 +202,8 @@ HttpResponseReader::State HttpResponseReader::ParseChunks() {
             }
             case ChunkPhase::DataEnd: {
                 if (_buffer.size() - _cursor < 2) return State::NeedMore;
-                if (_buffer.compare(_cursor, 2, "\r\n") != 0) return Fail("chunk data is not followed by CRLF");
+                if (_buffer.compare(_cursor, 2, "\r\n") != 0)
+                    return Fail("chunk data is not followed by CRLF");
                 _cursor += 2;
                 _chunkPhase = ChunkPhase::Size;
                 break;

@@ -47,7 +47,8 @@ enum class Wait { Ready, TimedOut, Cancelled, Failed };
 // Waits until the socket is ready for `events`, the deadline passes or the transport is shut down.
 Wait WaitFor(int fd, short events, int cancelFd, Clock::time_point deadline) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return Wait::TimedOut;
         pollfd fds[2] = {{fd, events, 0}, {cancelFd, POLLIN, 0}};
         const int n = ::poll(fds, cancelFd >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(left, 60'000)));
@@ -122,7 +123,8 @@ HttpTransport::HttpTransport(engine::MainThreadDispatcher& dispatcher, HttpUrl u
     : _dispatcher(dispatcher), _url(std::move(url)), _options(options) {
     if (::pipe2(_cancelPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         // Without the pipe the workers still end, at their timeout at the latest.
-        engine::Log::Error(std::string("RemoteConfig - cannot create the HTTP shutdown pipe: ") + std::strerror(errno));
+        engine::Log::Error(std::string("RemoteConfig - cannot create the HTTP shutdown pipe: ") +
+                           std::strerror(errno));
         _cancelPipe[0] = _cancelPipe[1] = -1;
     }
 }
@@ -137,7 +139,9 @@ HttpTransport::~HttpTransport() {
         if (fd >= 0) ::close(fd);
 }
 
-std::string HttpTransport::Describe() const { return "http " + _url.ToString(); }
+std::string HttpTransport::Describe() const {
+    return "http " + _url.ToString();
+}
 
 void HttpTransport::JoinFinishedWorkers() {
     std::erase_if(_workers, [](Worker& worker) {
@@ -152,8 +156,9 @@ void HttpTransport::Fetch(std::string requestBody, Completion completion) {
     auto finished = std::make_shared<std::atomic<bool>>(false);
     std::weak_ptr<int> alive = _alive;
     engine::MainThreadDispatcher* dispatcher = &_dispatcher;
-    std::thread thread([url = _url, options = _options, cancelFd = _cancelPipe[0], body = std::move(requestBody),
-                        completion = std::move(completion), alive, dispatcher, finished]() mutable {
+    std::thread thread([url = _url, options = _options, cancelFd = _cancelPipe[0],
+                        body = std::move(requestBody), completion = std::move(completion), alive, dispatcher,
+                        finished]() mutable {
         TransportAnswer answer = Exchange(url, body, options, cancelFd);
         // Posting happens before the worker reports itself finished, and the destructor joins every worker,
         // so the dispatcher is never touched after the transport is gone.
@@ -168,7 +173,8 @@ void HttpTransport::Fetch(std::string requestBody, Completion completion) {
 TransportAnswer HttpTransport::Exchange(const HttpUrl& url, const std::string& body, const Options& options,
                                         int cancelFd) {
     const double timeout = options.timeoutSeconds;
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
     std::string error;
     const Socket socket(Connect(url, cancelFd, deadline, timeout, error));
     if (socket.Fd() < 0) return Failure(error);
@@ -209,7 +215,8 @@ TransportAnswer HttpTransport::Exchange(const HttpUrl& url, const std::string& b
             return Failure("the connection failed: " + std::string(std::strerror(errno)));
         }
     }
-    if (reader.Current() == HttpResponseReader::State::Failed) return Failure("bad HTTP response: " + reader.Error());
+    if (reader.Current() == HttpResponseReader::State::Failed)
+        return Failure("bad HTTP response: " + reader.Error());
     if (reader.Status() < 200 || reader.Status() > 299)
         return Failure("the server answered with HTTP status " + std::to_string(reader.Status()));
     TransportAnswer answer;

@@ -12,7 +12,9 @@ bool IsHostChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
 }
 
-bool IsPathChar(char c) { return c > 0x20 && c < 0x7f && c != '#'; }
+bool IsPathChar(char c) {
+    return c > 0x20 && c < 0x7f && c != '#';
+}
 
 std::optional<HttpUrl> Fail(std::string& error, std::string message) {
     error = std::move(message);
@@ -21,9 +23,13 @@ std::optional<HttpUrl> Fail(std::string& error, std::string message) {
 
 }  // namespace
 
-std::string HttpUrl::HostHeader() const { return port == 80 ? host : host + ":" + std::to_string(port); }
+std::string HttpUrl::HostHeader() const {
+    return port == 80 ? host : host + ":" + std::to_string(port);
+}
 
-std::string HttpUrl::ToString() const { return "http://" + HostHeader() + path; }
+std::string HttpUrl::ToString() const {
+    return "http://" + HostHeader() + path;
+}
 
 std::optional<HttpUrl> HttpUrl::Parse(std::string_view text, std::string& error) {
     constexpr std::string_view kScheme = "http://";
@@ -35,7 +41,8 @@ std::optional<HttpUrl> HttpUrl::Parse(std::string_view text, std::string& error)
     const std::string_view authority = text.substr(0, authorityEnd);
     const std::string_view path = authorityEnd == std::string_view::npos ? "/" : text.substr(authorityEnd);
 
-    if (authority.find('@') != std::string_view::npos) return Fail(error, "user info in the address is not allowed");
+    if (authority.find('@') != std::string_view::npos)
+        return Fail(error, "user info in the address is not allowed");
     if (authority.starts_with('[')) return Fail(error, "IPv6 address literals are not supported");
 
     HttpUrl url;
@@ -61,7 +68,8 @@ std::optional<HttpUrl> HttpUrl::Parse(std::string_view text, std::string& error)
 
     if (path.size() > kMaxPathLength) return Fail(error, "the path is too long");
     for (const char c : path)
-        if (!IsPathChar(c)) return Fail(error, "the path may hold only printable characters, no spaces or '#'");
+        if (!IsPathChar(c))
+            return Fail(error, "the path may hold only printable characters, no spaces or '#'");
     url.path = std::string(path);
     return url;
 }

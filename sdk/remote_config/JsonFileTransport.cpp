@@ -51,6 +51,8 @@ TransportAnswer JsonFileTransport::ReadAnswer() {
     return answer;
 }
 
-std::string JsonFileTransport::Describe() const { return "file " + _file.string(); }
+std::string JsonFileTransport::Describe() const {
+    return "file " + _file.string();
+}
 
 }  // namespace tidepool::sdk

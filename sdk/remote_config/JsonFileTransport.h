@@ -22,7 +22,8 @@ public:
         bool failEveryFetch = false;  // no fetch ever succeeds: a device without network
     };
 
-    JsonFileTransport(engine::MainThreadDispatcher& dispatcher, std::filesystem::path file, Simulation simulation);
+    JsonFileTransport(engine::MainThreadDispatcher& dispatcher, std::filesystem::path file,
+                      Simulation simulation);
     JsonFileTransport(engine::MainThreadDispatcher& dispatcher, std::filesystem::path file)
         : JsonFileTransport(dispatcher, std::move(file), Simulation{}) {}
 

@@ -10,10 +10,14 @@ namespace {
 
 std::string_view ToString(ConfigRequestStatus status) {
     switch (status) {
-        case ConfigRequestStatus::None: return "None";
-        case ConfigRequestStatus::Failed: return "Failed";
-        case ConfigRequestStatus::Success: return "Success";
-        case ConfigRequestStatus::Pending: return "Pending";
+        case ConfigRequestStatus::None:
+            return "None";
+        case ConfigRequestStatus::Failed:
+            return "Failed";
+        case ConfigRequestStatus::Success:
+            return "Success";
+        case ConfigRequestStatus::Pending:
+            return "Pending";
     }
     return "None";
 }
@@ -25,7 +29,9 @@ RemoteConfigClient::RemoteConfigClient(std::unique_ptr<RemoteConfigTransport> tr
     : _transport(std::move(transport)), _dataFolder(std::move(dataFolder)) {}
 
 // Declared out of line so the transport (and any worker it still runs) is gone before the event.
-RemoteConfigClient::~RemoteConfigClient() { _transport.reset(); }
+RemoteConfigClient::~RemoteConfigClient() {
+    _transport.reset();
+}
 
 void RemoteConfigClient::Initialize() {
     if (!_dataFolder.empty()) {

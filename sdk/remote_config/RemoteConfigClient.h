@@ -40,7 +40,8 @@ public:
     static constexpr std::string_view kCacheFile = "sdk/remote_config_cache.json";
     static constexpr std::string_view kJournalFile = "sdk/remote_config.jsonl";
 
-    RemoteConfigClient(std::unique_ptr<RemoteConfigTransport> transport, std::filesystem::path dataFolder = {});
+    RemoteConfigClient(std::unique_ptr<RemoteConfigTransport> transport,
+                       std::filesystem::path dataFolder = {});
     ~RemoteConfigClient();
     RemoteConfigClient(const RemoteConfigClient&) = delete;
     RemoteConfigClient& operator=(const RemoteConfigClient&) = delete;
@@ -58,16 +59,14 @@ public:
 
     // Sent with every later fetch; empty means the service's default environment.
     void SetEnvironmentID(std::string environmentId) { _environmentId = std::move(environmentId); }
-    const std::string& EnvironmentID() const { return _environmentId; }
 
     // Starts one fetch. The attributes go to the service as they are (JSON objects, member order kept).
-    void FetchConfigs(const nlohmann::ordered_json& userAttributes, const nlohmann::ordered_json& appAttributes);
+    void FetchConfigs(const nlohmann::ordered_json& userAttributes,
+                      const nlohmann::ordered_json& appAttributes);
 
     // Raised once per answer, on the main thread, after the application configuration has been replaced
     // on success.
     engine::Event<const ConfigResponse&> FetchCompleted;
-
-    const RemoteConfigTransport& Transport() const { return *_transport; }
 
 private:
     void OnAnswer(TransportAnswer answer);

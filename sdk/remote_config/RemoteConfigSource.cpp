@@ -48,7 +48,8 @@ void ReadNumber(const char* name, T& out, T low, T high) {
     T value{};
     const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
     if (ec != std::errc() || end != text->data() + text->size() || !(value >= low && value <= high)) {
-        engine::Log::Warning("RemoteConfig - ignoring " + std::string(name) + "=\"" + std::string(*text) + "\"");
+        engine::Log::Warning("RemoteConfig - ignoring " + std::string(name) + "=\"" + std::string(*text) +
+                             "\"");
         return;
     }
     out = value;
@@ -59,7 +60,8 @@ void ReadNumber(const char* name, T& out, T low, T high) {
 RemoteConfigSource RemoteConfigSource::FromEnvironment() {
     RemoteConfigSource source;
     source.location = std::string(Variable("TIDEPOOL_REMOTE_CONFIG").value_or(""));
-    if (source.location.empty()) source.location = engine::Assets::Path("remote_config/example.json").string();
+    if (source.location.empty())
+        source.location = engine::Assets::Path("remote_config/example.json").string();
     ReadNumber("TIDEPOOL_REMOTE_CONFIG_DELAY", source.delaySeconds, 0.0, 3600.0);
     ReadNumber("TIDEPOOL_REMOTE_CONFIG_TIMEOUT", source.timeoutSeconds, 0.1, 600.0);
     if (Variable("TIDEPOOL_REMOTE_CONFIG_FAILURES") == std::optional<std::string_view>("all"))
@@ -83,8 +85,9 @@ std::unique_ptr<RemoteConfigTransport> RemoteConfigSource::MakeTransport(
     }
     return std::make_unique<JsonFileTransport>(
         dispatcher, location,
-        JsonFileTransport::Simulation{
-            .delaySeconds = delaySeconds, .failingFetches = failingFetches, .failEveryFetch = failEveryFetch});
+        JsonFileTransport::Simulation{.delaySeconds = delaySeconds,
+                                      .failingFetches = failingFetches,
+                                      .failEveryFetch = failEveryFetch});
 }
 
 }  // namespace tidepool::sdk

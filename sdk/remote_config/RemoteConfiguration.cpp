@@ -18,14 +18,20 @@ int NestingDepth(std::string_view text) {
     bool escaped = false;
     for (const char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') deepest = std::max(deepest, ++depth);
-        else if (c == '}' || c == ']') --depth;
+        if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+            deepest = std::max(deepest, ++depth);
+        else if (c == '}' || c == ']')
+            --depth;
     }
     return deepest;
 }
@@ -54,8 +60,9 @@ std::string_view TypeName(const nlohmann::json& value) {
 }
 
 void WrongType(std::string_view key, const nlohmann::json& value, std::string_view wanted) {
-    engine::Log::Warning("RemoteConfig - setting \"" + std::string(key) + "\" is " + std::string(TypeName(value)) +
-                         ", not " + std::string(wanted) + "; the default is used");
+    engine::Log::Warning("RemoteConfig - setting \"" + std::string(key) + "\" is " +
+                         std::string(TypeName(value)) + ", not " + std::string(wanted) +
+                         "; the default is used");
 }
 
 // An integral JSON number within [low, high], whether it arrived as signed or unsigned.
@@ -78,7 +85,8 @@ bool ReadIntegral(const nlohmann::json& value, T& out) {
 
 }  // namespace
 
-std::shared_ptr<const RemoteConfiguration> RemoteConfiguration::Parse(std::string_view answer, std::string& error) {
+std::shared_ptr<const RemoteConfiguration> RemoteConfiguration::Parse(std::string_view answer,
+                                                                      std::string& error) {
     if (answer.size() > kMaxAnswerBytes) {
         error = "the answer is " + std::to_string(answer.size()) + " bytes, more than the " +
                 std::to_string(kMaxAnswerBytes) + " accepted";
@@ -137,7 +145,9 @@ const nlohmann::json* RemoteConfiguration::Find(std::string_view key) const {
     return it == _settings.end() ? nullptr : &*it;
 }
 
-bool RemoteConfiguration::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool RemoteConfiguration::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 std::vector<std::string> RemoteConfiguration::Keys() const {
     std::vector<std::string> keys;

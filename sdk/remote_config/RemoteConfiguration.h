@@ -16,7 +16,8 @@ namespace tidepool::sdk {
 // holder of a shared pointer keeps reading exactly the values it was given while newer fetches replace the
 // client's own pointer.
 //
-// The answer format, shared by the JSON-file and HTTP transports and by the file the client keeps between runs:
+// The answer format, shared by the JSON-file and HTTP transports and by the file the client keeps between
+// runs:
 //
 //   { "assignmentId": "designer-example",
 //     "settings": { "ConfigID": "example", "WheelTurnCount": 3, "GameDescriptions": false, ... } }
