@@ -9,6 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev
   libbullet-dev libbox2d-dev librecast-dev libpolyclipping-dev
+  # render_gl: SDL2 window, OpenGL through glvnd, EGL with Mesa's software renderer for offscreen drawing,
+  # stb_truetype for text, zlib for PNG screenshots, a font, and a virtual display for the window tests
+  libsdl2-dev libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev zlib1g-dev fonts-dejavu-core
+  xvfb xauth
 )
 
 missing=()

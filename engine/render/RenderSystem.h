@@ -13,13 +13,14 @@
 namespace tidepool::engine {
 
 class Camera;
+class Canvas;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
 class TextMesh;
 
-// The render model of a world: the cameras, lights, mesh renderers, 3D texts and particle systems that are
-// active and enabled, the lighting settings, and the renderer that draws them. In the Render phase it
+// The render model of a world: the cameras, lights, mesh renderers, 3D texts, particle systems and UI canvases
+// that are active and enabled, the lighting settings, and the renderer that draws them. In the Render phase it
 // advances the particle systems and lets the renderer draw the frame.
 //
 // The lists hold raw pointers safely: components join in OnEnable and leave in OnDisable, which the engine
@@ -52,6 +53,8 @@ public:
     const std::vector<MeshRenderer*>& MeshRenderers() const { return _meshRenderers; }
     const std::vector<TextMesh*>& TextMeshes() const { return _textMeshes; }
     const std::vector<ParticleSystem*>& ParticleSystems() const { return _particleSystems; }
+    // In the order they were enabled; the renderer sorts them by sorting order.
+    const std::vector<Canvas*>& Canvases() const { return _canvases; }
 
     // For the render components' OnEnable (true) and OnDisable (false).
     template <class T>
@@ -69,11 +72,13 @@ private:
     void Register(MeshRenderer& renderer) { _meshRenderers.push_back(&renderer); }
     void Register(TextMesh& text) { _textMeshes.push_back(&text); }
     void Register(ParticleSystem& particles) { _particleSystems.push_back(&particles); }
+    void Register(Canvas& canvas) { _canvases.push_back(&canvas); }
     void Unregister(Camera& camera) { std::erase(_cameras, &camera); }
     void Unregister(Light& light) { std::erase(_lights, &light); }
     void Unregister(MeshRenderer& renderer) { std::erase(_meshRenderers, &renderer); }
     void Unregister(TextMesh& text) { std::erase(_textMeshes, &text); }
     void Unregister(ParticleSystem& particles) { std::erase(_particleSystems, &particles); }
+    void Unregister(Canvas& canvas) { std::erase(_canvases, &canvas); }
 
     std::unique_ptr<Renderer> _renderer;
     RenderSettings _settings;
@@ -84,6 +89,7 @@ private:
     std::vector<MeshRenderer*> _meshRenderers;
     std::vector<TextMesh*> _textMeshes;
     std::vector<ParticleSystem*> _particleSystems;
+    std::vector<Canvas*> _canvases;
 };
 
 }  // namespace tidepool::engine

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/RenderSystem.h"
 
 namespace tidepool::engine {
 
@@ -75,10 +76,12 @@ uint8_t Canvas::KindOf(const Component& component) const {
 
 void Canvas::OnEnable() {
     world().System<EventSystem>().AddRaycaster(_raycaster);
+    RenderSystem::Track(*this, true);
 }
 
 void Canvas::OnDisable() {
     if (EventSystem* events = world().FindSystem<EventSystem>()) events->RemoveRaycaster(_raycaster);
+    RenderSystem::Track(*this, false);
 }
 
 }  // namespace tidepool::engine

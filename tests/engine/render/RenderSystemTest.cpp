@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
 
 namespace tidepool::engine {
 namespace {
@@ -154,30 +155,35 @@ TEST_F(RenderSystemTest, ModelListsFollowEnableActiveAndDestroy) {
     TextMesh& text = go.AddComponent<TextMesh>();
     Light& light = go.AddComponent<Light>();
     ParticleSystem& particles = go.AddComponent<ParticleSystem>();
+    Canvas& canvas = go.AddComponent<Canvas>();
     auto counts = [&] {
         return std::vector<size_t>{system.MeshRenderers().size(), system.TextMeshes().size(),
-                                   system.Lights().size(), system.ParticleSystems().size()};
+                                   system.Lights().size(), system.ParticleSystems().size(),
+                                   system.Canvases().size()};
     };
-    EXPECT_EQ((std::vector<size_t>{1, 1, 1, 1}), counts());
+    EXPECT_EQ((std::vector<size_t>{1, 1, 1, 1, 1}), counts());
     EXPECT_EQ(&mesh, system.MeshRenderers()[0]);
     EXPECT_EQ(&text, system.TextMeshes()[0]);
+    EXPECT_EQ(&canvas, system.Canvases()[0]);
 
     mesh.SetEnabled(false);
     light.SetEnabled(false);
-    EXPECT_EQ((std::vector<size_t>{0, 1, 0, 1}), counts());
+    canvas.SetEnabled(false);
+    EXPECT_EQ((std::vector<size_t>{0, 1, 0, 1, 0}), counts());
     mesh.SetEnabled(true);
+    canvas.SetEnabled(true);
     go.SetActive(false);
-    EXPECT_EQ((std::vector<size_t>{0, 0, 0, 0}), counts());
+    EXPECT_EQ((std::vector<size_t>{0, 0, 0, 0, 0}), counts());
     go.SetActive(true);
-    EXPECT_EQ((std::vector<size_t>{1, 1, 0, 1}), counts());
+    EXPECT_EQ((std::vector<size_t>{1, 1, 0, 1, 1}), counts());
 
     // Destroyed components leave at the end of the frame; the frames after must not touch them.
     world.Destroy(particles);
     world.RunFrames(1);
-    EXPECT_EQ((std::vector<size_t>{1, 1, 0, 0}), counts());
+    EXPECT_EQ((std::vector<size_t>{1, 1, 0, 0, 1}), counts());
     world.Destroy(go);
     world.RunFrames(2);
-    EXPECT_EQ((std::vector<size_t>{0, 0, 0, 0}), counts());
+    EXPECT_EQ((std::vector<size_t>{0, 0, 0, 0, 0}), counts());
 }
 
 TEST_F(RenderSystemTest, SunIsTheSettingsSunOrTheBrightestLight) {
