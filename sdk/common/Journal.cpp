@@ -7,18 +7,10 @@
 
 namespace tidepool::sdk {
 
-Journal::Journal(std::filesystem::path file, const engine::FrameTime& time) : _file(std::move(file)), _time(time) {
-    if (_file.empty()) return;
-    std::error_code error;
-    std::filesystem::create_directories(_file.parent_path(), error);
-    _out.open(_file, std::ios::app);
-    if (!_out) {
-        engine::Log::Warning("SDK journal could not be opened: " + _file.string());
-        _file.clear();
-    }
-}
+Journal::Journal(std::filesystem::path file, const engine::FrameTime& time) : _file(std::move(file)), _time(time) {}
 
 void Journal::Write(std::string_view call, nlohmann::ordered_json fields) {
+    std::lock_guard lock(_mutex);
     if (_file.empty()) return;
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["t"] = _time.RealtimeExact();
@@ -27,7 +19,17 @@ void Journal::Write(std::string_view call, nlohmann::ordered_json fields) {
         for (auto& [key, value] : fields.items()) line[key] = std::move(value);
     // Replace rather than throw on bad UTF-8: a journal must never take the game down.
     const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    std::lock_guard lock(_mutex);
+    // Opened at the first line, so a stand-in that is never called leaves no file behind.
+    if (!_out.is_open()) {
+        std::error_code error;
+        std::filesystem::create_directories(_file.parent_path(), error);
+        _out.open(_file, std::ios::app);
+        if (!_out) {
+            engine::Log::Warning("SDK journal could not be opened: " + _file.string());
+            _file.clear();
+            return;
+        }
+    }
     _out << text << '\n';
     _out.flush();
 }

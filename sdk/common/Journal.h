@@ -26,6 +26,7 @@ public:
     // Appends {"t": seconds, "call": call, ...fields}. Safe from any thread; each line is flushed at once.
     void Write(std::string_view call, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
 
+    // Main thread only (the file is cleared if it cannot be opened).
     const std::filesystem::path& File() const { return _file; }
     bool Enabled() const { return !_file.empty(); }
 

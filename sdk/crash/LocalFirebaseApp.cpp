@@ -13,28 +13,37 @@ LocalFirebaseApp::LocalFirebaseApp(engine::World& world, const SdkEnvironment& e
       _callbacks(world),
       _mainThread(std::this_thread::get_id()) {}
 
-LocalFirebaseApp::~LocalFirebaseApp() = default;  // the jthreads join here, before the journal closes
+// The workers join here (jthread), before anything they could reach is gone.
+LocalFirebaseApp::~LocalFirebaseApp() = default;
 
 void LocalFirebaseApp::CheckAndFixDependenciesAsync(
     std::function<void(const std::string& status)> continuationOnMainThread) {
     ++_checksStarted;
     _journal.Write("CheckAndFixDependenciesAsync");
-    auto promise = std::make_shared<std::promise<std::string>>();
-    std::shared_future<std::string> result = promise->get_future().share();
-    _workers.emplace_back([this, promise, configured = _environment.firebase.dependencyStatus,
+    // The worker only computes; the journal line and the answer are written back on the main thread.
+    struct Outcome {
+        std::string status;
+        bool ranOnMainThread = false;
+    };
+    auto promise = std::make_shared<std::promise<Outcome>>();
+    std::shared_future<Outcome> result = promise->get_future().share();
+    _workers.emplace_back([promise, mainThread = _mainThread, configured = _environment.firebase.dependencyStatus,
                            folder = _environment.SdkFolder()] {
-        std::string status = configured;
+        Outcome outcome{configured, std::this_thread::get_id() == mainThread};
         if (!folder.empty()) {
             std::error_code error;
             std::filesystem::create_directories(folder, error);
-            if (error) status = "UnavailableOther: the data folder cannot be written (" + error.message() + ")";
+            if (error) outcome.status = "UnavailableOther: the data folder cannot be written (" + error.message() + ")";
         }
-        _journal.Write("DependencyCheck",
-                       {{"status", status}, {"onMainThread", std::this_thread::get_id() == _mainThread}});
-        promise->set_value(std::move(status));
+        promise->set_value(std::move(outcome));
     });
     _callbacks.PostAfter(_environment.firebase.checkSeconds,
-                         [result, continuation = std::move(continuationOnMainThread)] { continuation(result.get()); });
+                         [this, result, continuation = std::move(continuationOnMainThread)] {
+                             const Outcome& outcome = result.get();
+                             _journal.Write("DependencyCheck", {{"status", outcome.status},
+                                                                {"onMainThread", outcome.ranOnMainThread}});
+                             continuation(outcome.status);
+                         });
 }
 
 void LocalFirebaseApp::SetLogLevel(FirebaseSdkLogLevel level) {

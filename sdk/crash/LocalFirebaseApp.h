@@ -22,6 +22,8 @@ class LocalFirebaseApp final : public FirebaseApp {
 public:
     LocalFirebaseApp(engine::World& world, const SdkEnvironment& environment);
     ~LocalFirebaseApp() override;
+    LocalFirebaseApp(const LocalFirebaseApp&) = delete;
+    LocalFirebaseApp& operator=(const LocalFirebaseApp&) = delete;
 
     void CheckAndFixDependenciesAsync(std::function<void(const std::string& status)> continuationOnMainThread) override;
     FirebaseSdkLogLevel LogLevel() const override { return _logLevel; }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace tidepool::services {
+
+// Forwards logs, exceptions, custom keys and the user id to the crash reporter.
+class ICrashReportManager {
+public:
+    virtual ~ICrashReportManager() = default;
+
+    virtual void Initialize() = 0;
+    virtual bool IsCrashReportCollectionEnabled() const = 0;
+    virtual void SetCrashReportCollectionEnabled(bool enabled) = 0;
+    virtual void Log(const std::string& message) = 0;
+    virtual void LogException(const std::exception& exception) = 0;
+    virtual void SetCustomKey(const std::string& key, const std::string& value) = 0;
+    virtual void SetUserId(const std::string& identifier) = 0;
+};
+
+}  // namespace tidepool::services
