@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/ui/overlays/Floating3DItemOverlayUIsHandler.h"
 
 namespace tidepool::ui {
 
@@ -16,6 +17,10 @@ void UIManager::SetCanvas(engine::Canvas* canvas) { _canvas = engine::Ref<engine
 void UIManager::SetFeedback(engine::Text* feedbackText, engine::Animator* feedbackAnimator) {
     _feedbackText = engine::Ref<engine::Text>(feedbackText);
     _feedbackAnimator = engine::Ref<engine::Animator>(feedbackAnimator);
+}
+
+void UIManager::SetFloating3DItemOverlayUIsHandler(Floating3DItemOverlayUIsHandler* handler) {
+    _floating3DItemOverlayUIsHandler = engine::Ref<Floating3DItemOverlayUIsHandler>(handler);
 }
 
 template <class Element, class Type>
@@ -58,6 +63,7 @@ void UIManager::Initialize() {
     for (TransitionParticleUI* transition : transitions) transition->Initialize();
 
     ChangePanel(_startPanel);
+    if (Floating3DItemOverlayUIsHandler* handler = _floating3DItemOverlayUIsHandler.get()) handler->Initialize();
 }
 
 void UIManager::OnDestroy() {
