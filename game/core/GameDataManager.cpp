@@ -2,6 +2,8 @@
 
 #include "engine/storage/SettingsStore.h"
 #include "game/core/LevelManager.h"
+#include "game/core/MiniGameManager.h"
+#include "game/core/MiniGameSystemManager.h"
 #include "game/meta/RewardedKeysManager.h"
 #include "game/meta/chest_room/BaseChestBehaviour.h"
 #include "game/ui/overlays/Floating3DRewardedMoneyBubbleUIElement.h"
@@ -62,7 +64,13 @@ void GameDataManager::OnDestroy() {
 
 void GameDataManager::OnLevelSessionScored(int score) { _currentSessionScore += score; }
 
-void GameDataManager::OnLevelRestarted() { _currentSessionScore = 0; }
+void GameDataManager::OnLevelRestarted() {
+    // A mini-game with its own restart system goes on in place and keeps its session, so the money its
+    // attempt earned (still shown as the session's money) is not lost; any other restart abandons it.
+    const MiniGameManager* running = MiniGameSystemManager::CurrentMiniGameManager();
+    if (running && running->HasOwnRestartSystem()) return;
+    _currentSessionScore = 0;
+}
 
 void GameDataManager::OnLevelSessionCompleted(bool) {
     _gameData.SetScore(_gameData.Score() + _currentSessionScore);

@@ -12,6 +12,7 @@
 #include "game/meta/RewardedKeysManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/popups/LevelEndPopupUI.h"
+#include "game/core/RemoteConfigStart.h"
 #include "remote_config/RCManager.h"
 
 namespace tidepool::core {
@@ -40,8 +41,9 @@ void GameManager::Awake() {
     if (AssetsManager* assets = _assets.get())
         if (sdk::Haptics* haptics = assets->Haptics()) haptics->Initialize();
     _fetchingCompleted = remote_config::RCManager::FetchingCompleted.Subscribe([this](bool ok) { OnFetchingCompleted(ok); });
-    // The services facade starts the remote configuration (Conveyo::InitializeRemoteConfig with no user
-    // attributes); the start-up scene does it for the facade until the services layer is in.
+    // With no user attributes; the remote-config manager sits next to the services facade.
+    if (auto* manager = world().FindObjectOfType<remote_config::RCManager>())
+        InitializeRemoteConfig(*manager, remote_config::UserAttributes{});
 }
 
 void GameManager::OnDestroy() {

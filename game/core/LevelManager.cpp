@@ -7,6 +7,7 @@
 #include "game/core/MiniGameSystemManager.h"
 #include "game/core/TutorialManager.h"
 #include "game/ui/panels/GamePanelUI.h"
+#include "services/CV_AdUtility.h"
 
 namespace tidepool::core {
 
@@ -88,6 +89,8 @@ void LevelManager::LoadLevel(int levelIndex) {
     _levelSkipPending = false;
     LevelDataLoaded.Raise();
     if (!_levelSkipPending) _skippedInARow = 0;
+    // Offered at every load, restarts included; the pacing decides whether one shows.
+    services::CV_AdUtility::ShowInterstitialAd("");
 }
 
 void LevelManager::LoadNextLevel() {

@@ -302,6 +302,7 @@ std::vector<std::pair<std::string, std::string>> MoPubAdManager::FillParameters(
 void MoPubAdManager::ShowInterstitialAd(const std::string& adUnitId) {
     AdRequestData* data = Find(_interstitial, adUnitId);
     if (!data) return;
+    bool failed = false;
     try {
         const AdRequestFillData fill = data->fillData.value_or(AdRequestFillData{});
         _adAnalytics.SendAdStartEvent(AdEventName(AdAnalyticEvents::AD_INT_START), fill.responseTime);
@@ -309,17 +310,18 @@ void MoPubAdManager::ShowInterstitialAd(const std::string& adUnitId) {
         _sdk.ShowInterstitialAd(adUnitId);
     } catch (const std::exception& e) {
         Warn(e);
-        OnInterstitialShowEvent.Raise(adUnitId, AdResult::ERROR);
+        failed = true;
     }
-    // The show consumed the ad; the pacing layer asks for the next one when the show ends.
-    if (AdRequestData* shown = Find(_interstitial, adUnitId)) {
-        shown->requestRoutine.Stop();
-        shown->Reset();
-    }
+    // The show consumed the ad; the pacing layer asks for the next one when the show ends. The unit is reset
+    // before a failure is announced, so that the request made on hearing it finds the unit free.
+    ResetUnit(_interstitial, adUnitId);
+    if (failed) OnInterstitialShowEvent.Raise(adUnitId, AdResult::ERROR);
 }
 
-void MoPubAdManager::DestroyInterstitialAd(const std::string& adUnitId) {
-    if (AdRequestData* data = Find(_interstitial, adUnitId)) {
+void MoPubAdManager::DestroyInterstitialAd(const std::string& adUnitId) { ResetUnit(_interstitial, adUnitId); }
+
+void MoPubAdManager::ResetUnit(KindState& state, const std::string& adUnitId) {
+    if (AdRequestData* data = Find(state, adUnitId)) {
         data->requestRoutine.Stop();
         data->Reset();
     }
@@ -338,6 +340,7 @@ bool MoPubAdManager::HasRewardedVideo(const std::string& adUnitId) {
 void MoPubAdManager::ShowRewardedVideo(const std::string& adUnitId, const std::string& from) {
     if (!HasRewardedVideo(adUnitId)) return;
     _rewardedShowFrom = from;
+    bool failed = false;
     try {
         const AdRequestData* data = Find(_rewarded, adUnitId);
         const AdRequestFillData fill = data && data->fillData ? *data->fillData : AdRequestFillData{};
@@ -346,12 +349,10 @@ void MoPubAdManager::ShowRewardedVideo(const std::string& adUnitId, const std::s
         _sdk.ShowRewardedVideo(adUnitId, "");
     } catch (const std::exception& e) {
         Warn(e);
-        OnRewardedVideoShowEvent.Raise(adUnitId, _rewardedShowFrom, AdResult::ERROR);
+        failed = true;
     }
-    if (AdRequestData* shown = Find(_rewarded, adUnitId)) {
-        shown->requestRoutine.Stop();
-        shown->Reset();
-    }
+    ResetUnit(_rewarded, adUnitId);
+    if (failed) OnRewardedVideoShowEvent.Raise(adUnitId, _rewardedShowFrom, AdResult::ERROR);
 }
 
 std::vector<Reward> MoPubAdManager::GetAvailableRewards(const std::string& adUnitId) {

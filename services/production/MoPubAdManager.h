@@ -95,6 +95,7 @@ private:
     bool IsLoadedAndReady(const KindState& state, const std::string& adUnitId);
     void CallSdkLoad(const KindState& state, const std::string& adUnitId);
     void RestartUnits(KindState& state);
+    void ResetUnit(KindState& state, const std::string& adUnitId);
     void SetIntervals(KindState& state, std::vector<int> intervals, const char* kind);
     static AdRequestData* Find(KindState& state, const std::string& adUnitId);
     AdRequestData* FindForFillData(const std::string& adUnitId);

@@ -66,11 +66,12 @@ public:
         options.sdk.consent.gdprApplicable = false;
         options.utcClock = std::make_shared<WorldUtcClock>(world.Time(), setup.start);
         if (setup.options) setup.options(options);
+        const CV_AppTrackingConfig goals = options.assets->CV_AppTrackingConfig;
         auto link = std::make_unique<FakeRemoteConfig>();
         remote = link.get();
         facade = &world.MainScene().CreateGameObject("Services").AddComponent<Conveyo>(store, std::move(options));
         facade->SetRemoteConfigLink(std::move(link));
-        pacing = &world.MainScene().CreateGameObject("Pacing").AddComponent<ConveyoUtilityManager>(TestAssets().CV_AppTrackingConfig);
+        pacing = &world.MainScene().CreateGameObject("Pacing").AddComponent<ConveyoUtilityManager>(goals);
     }
 
     // What the remote configuration's start-up application does to the ad layer.

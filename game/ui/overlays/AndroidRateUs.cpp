@@ -6,9 +6,25 @@
 #include "engine/ui/Button.h"
 #include "game/core/AnimationPlayback.h"
 #include "game/core/GameConfig.h"
+#include "game/ui/UILayout.h"
 #include "game/ui/UIManager.h"
+#include "services/Conveyo.h"
 
 namespace tidepool::ui {
+
+AndroidRateUs& AndroidRateUs::Build(engine::Scene& scene, engine::Transform* parent, engine::SettingsStore& store) {
+    const UILayout layout("ui/rate_us_overlay.json");
+    engine::GameObject& root = layout.Build(scene, parent);
+    root.SetActive(false);
+    Parts parts;
+    parts.animator = &layout.Part<engine::Animator>(root, "");
+    parts.noThanksButton = &layout.Part<engine::Button>(root, "Panel/NoThanksButton");
+    parts.rateButton = &layout.Part<engine::Button>(root, "Panel/RateButton");
+    parts.maxShowCount = layout.Root()["maxShowCount"].AsInt();
+    AndroidRateUs& overlay = root.AddComponent<AndroidRateUs>(store);
+    overlay.SetParts(parts);
+    return overlay;
+}
 
 void AndroidRateUs::SetParts(const Parts& parts) {
     _animator = parts.animator;
@@ -49,7 +65,7 @@ void AndroidRateUs::OnAfterOpen(const std::any&) {
 }
 
 void AndroidRateUs::OnRateUsClicked() {
-    // The store rating page opens through the services layer's rating system.
+    if (services::Conveyo::Instance()) services::Conveyo::Rating().Rate();
     _store.SetInt(kStateKey, kRated);
     CloseWithAnimation();
 }

@@ -35,6 +35,8 @@ public:
 
     explicit AndroidRateUs(engine::SettingsStore& store) : OverlayUI(OverlayTypes::AndroidRateUsOverlayUI), _store(store) {}
     void SetParts(const Parts& parts);
+    // Builds the overlay from assets/ui/rate_us_overlay.json, closed.
+    static AndroidRateUs& Build(engine::Scene& scene, engine::Transform* parent, engine::SettingsStore& store);
 
     void Enable();
     void Disable();

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/meta/RewardedKeysManager.h"
+#include "game/ui/UILayout.h"
 
 namespace tidepool::ui {
 namespace {
@@ -27,6 +28,19 @@ constexpr const char* kDragEndTrigger = "DragEnd";  // "{0}End" with the drag ac
 constexpr float kDragPauseSeconds = 1.f;
 
 }  // namespace
+
+TutorialHandOverlayUI& TutorialHandOverlayUI::Build(engine::Scene& scene, engine::Transform* parent) {
+    const UILayout layout("ui/tutorial_hand_overlay.json");
+    engine::GameObject& root = layout.Build(scene, parent);
+    root.SetActive(false);
+    Parts parts;
+    parts.handTransform = &layout.Part<engine::RectTransform>(root, "Hand");
+    parts.handAnimator = &layout.Part<engine::Animator>(root, "Hand");
+    parts.handGraphics = {&layout.Part<engine::Graphic>(root, "Hand")};
+    TutorialHandOverlayUI& overlay = root.AddComponent<TutorialHandOverlayUI>();
+    overlay.SetParts(parts);
+    return overlay;
+}
 
 void TutorialHandOverlayUI::SetParts(const Parts& parts) {
     _handTransform = parts.handTransform;

@@ -38,6 +38,8 @@ public:
     };
 
     TutorialHandOverlayUI() : OverlayUI(OverlayTypes::TutorialHandOverlayUI) {}
+    // Builds the overlay from assets/ui/tutorial_hand_overlay.json, closed and with the hand hidden.
+    static TutorialHandOverlayUI& Build(engine::Scene& scene, engine::Transform* parent);
     void SetParts(const Parts& parts);
 
     void DoHandMovement(const core::HandMovementData& data);

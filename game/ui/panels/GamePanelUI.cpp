@@ -12,9 +12,38 @@
 #include "game/core/LevelManager.h"
 #include "game/core/MiniGameSystemManager.h"
 #include "game/meta/RewardedKeysManager.h"
+#include "game/ui/UILayout.h"
 #include "game/ui/popups/LevelEndPopupUI.h"
 
 namespace tidepool::ui {
+
+GamePanelUI& GamePanelUI::Build(engine::Scene& scene, engine::Transform* parent) {
+    const UILayout layout("ui/game_panel.json");
+    engine::GameObject& root = layout.Build(scene, parent);
+    root.SetActive(false);
+    Parts parts;
+    parts.levelText = &layout.Part<engine::Text>(root, "Menu/LevelText");
+    parts.currentScoreText = &layout.Part<engine::Text>(root, "Menu/Money/CurrentScoreText");
+    parts.gainedScoreText = &layout.Part<engine::Text>(root, "Menu/Money/GainedScoreText");
+    parts.lostScoreText = &layout.Part<engine::Text>(root, "Menu/Money/LostScoreText");
+    parts.positiveFeedbackText = &layout.Part<engine::Text>(root, "PositiveFeedback");
+    parts.negativeFeedbackText = &layout.Part<engine::Text>(root, "NegativeFeedback");
+    parts.refreshLevelButton = &layout.Part<engine::Button>(root, "Menu/RestartButton");
+    parts.vibrateButton = &layout.Part<engine::Button>(root, "Menu/VibrateButton");
+    parts.vibrateOn = &layout.Object(root, "Menu/VibrateButton/On");
+    parts.vibrateOff = &layout.Object(root, "Menu/VibrateButton/Off");
+    parts.menuObjects = &layout.Object(root, "Menu");
+    parts.positiveFeedbackAnimator = &layout.Part<engine::Animator>(root, "PositiveFeedback");
+    parts.negativeFeedbackAnimator = &layout.Part<engine::Animator>(root, "NegativeFeedback");
+    parts.scoreAnimator = &layout.Part<engine::Animator>(root, "Menu/Money");
+    parts.positiveFeedBackAnimEventTrigger = &layout.Part<core::AnimEventTriggerDetector>(root, "PositiveFeedback");
+    parts.negativeFeedBackAnimEventTrigger = &layout.Part<core::AnimEventTriggerDetector>(root, "NegativeFeedback");
+    parts.positiveFeedbacks = layout.Root()["positiveFeedbacks"].AsStringList();
+    parts.negativeFeedbacks = layout.Root()["negativeFeedbacks"].AsStringList();
+    GamePanelUI& panel = root.AddComponent<GamePanelUI>();
+    panel.SetParts(parts);
+    return panel;
+}
 
 void GamePanelUI::SetParts(const Parts& parts) {
     _levelText = parts.levelText;

@@ -56,6 +56,8 @@ public:
     };
 
     GamePanelUI() : PanelUI(PanelTypes::GamePanel) {}
+    // Builds the panel from assets/ui/game_panel.json, closed.
+    static GamePanelUI& Build(engine::Scene& scene, engine::Transform* parent);
     void SetParts(const Parts& parts);
 
     // Read by tests and bots: the button hidden while a hiding mini-game runs.

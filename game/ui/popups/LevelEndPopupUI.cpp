@@ -10,9 +10,25 @@
 #include "engine/ui/Text.h"
 #include "game/core/AnimEventTriggerDetector.h"
 #include "game/core/LevelManager.h"
+#include "game/ui/UILayout.h"
 #include "game/ui/UIManager.h"
+#include "services/CV_AnalyticsUtility.h"
 
 namespace tidepool::ui {
+
+LevelEndPopupUI& LevelEndPopupUI::Build(engine::Scene& scene, engine::Transform* parent) {
+    const UILayout layout("ui/level_end_popup.json");
+    engine::GameObject& root = layout.Build(scene, parent);
+    root.SetActive(false);
+    Parts parts;
+    parts.nextLevelButton = &layout.Part<engine::Button>(root, "Panel/NextLevelButton");
+    parts.levelEndAnimator = &layout.Part<engine::Animator>(root, "");
+    parts.levelText = &layout.Part<engine::Text>(root, "Panel/LevelText");
+    parts.eventTriggerDetector = &layout.Part<core::AnimEventTriggerDetector>(root, "");
+    LevelEndPopupUI& popup = root.AddComponent<LevelEndPopupUI>();
+    popup.SetParts(parts);
+    return popup;
+}
 
 void LevelEndPopupUI::SetParts(const Parts& parts) {
     _nextLevelButton = parts.nextLevelButton;
@@ -32,7 +48,9 @@ void LevelEndPopupUI::OnInitialize() {
 void LevelEndPopupUI::OnBeforeOpen(const std::any&) {
     const core::SessionData& session = core::LevelManager::Session();
     const int levelNumber = session.CurrentLevelIndex() + 1;
-    // Analytics: "GD_LevelComplete" with "LevelNumber" and "LevelTag", through the services layer.
+    services::CV_AnalyticsUtility::SendEventWithParameters(
+        "GD_LevelComplete",
+        {{"LevelNumber", levelNumber}, {"LevelTag", std::string(core::ToString(session.CurrentLevelID()))}});
     if (engine::Text* text = _levelText.get()) text->SetText("Level " + std::to_string(levelNumber));
     OnLevelEndPopUpOpen.Raise();
 }

@@ -38,6 +38,8 @@ public:
     };
 
     LevelEndPopupUI() : PopupUI(PopupTypes::LevelEndPopup) {}
+    // Builds the popup from assets/ui/level_end_popup.json, closed.
+    static LevelEndPopupUI& Build(engine::Scene& scene, engine::Transform* parent);
     void SetParts(const Parts& parts);
 
     // The advance: once per opening, whether by the timer or by the next-level button.

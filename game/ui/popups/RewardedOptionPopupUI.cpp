@@ -6,10 +6,21 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/LevelManager.h"
+#include "game/ui/UILayout.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/popups/RewardedOptionPopupVariantUI.h"
+#include "services/CV_AdUtility.h"
+#include "services/CV_AnalyticsUtility.h"
 
 namespace tidepool::ui {
+
+RewardedOptionPopupUI& RewardedOptionPopupUI::Build(engine::Scene& scene, engine::Transform* parent) {
+    const UILayout layout("ui/rewarded_option_popup.json");
+    engine::GameObject& root = layout.Build(scene, parent);
+    root.SetActive(false);
+    return root.AddComponent<RewardedOptionPopupUI>();
+}
 
 void RewardedOptionPopupUI::OnBeforeOpen(const std::any& parameters) {
     const std::string* requested = std::any_cast<std::string>(&parameters);
@@ -32,10 +43,14 @@ void RewardedOptionPopupUI::OnBeforeOpen(const std::any& parameters) {
 }
 
 void RewardedOptionPopupUI::OnCurrentPopupRetryButtonClicked() {
-    // Analytics: "UI_Button_SecondChance" with "LevelIndex" and "LevelTag", and the feedback line "No video
-    // available!" without a rewarded video, through the services layer.
+    const core::SessionData& session = core::LevelManager::Session();
+    services::CV_AnalyticsUtility::SendEventWithParameters(
+        "UI_Button_SecondChance", {{"LevelIndex", session.CurrentLevelIndex() + 1},
+                                   {"LevelTag", std::string(core::ToString(session.CurrentLevelID()))}});
+    UIManager* ui = UIManager::Instance();
+    if (!services::CV_AdUtility::HasRewardedVideo() && ui) ui->ShowFeedBackText("No video available!");
     WatchRewardedButtonClicked.Raise();
-    if (UIManager* ui = UIManager::Instance()) ui->CloseCurrentPopup();
+    if (ui) ui->CloseCurrentPopup();
 }
 
 void RewardedOptionPopupUI::OnCurrentPopupNoThanksButtonClicked() {

@@ -22,6 +22,8 @@ public:
     inline static engine::Event<> NoThanksClicked;
 
     RewardedOptionPopupUI() : PopupUI(PopupTypes::RewardedOptionPopup) {}
+    // Builds the popup from assets/ui/rewarded_option_popup.json, closed.
+    static RewardedOptionPopupUI& Build(engine::Scene& scene, engine::Transform* parent);
     void SetDefaultPrefab(std::string prefabName) { _defaultPrefab = std::move(prefabName); }
 
     void OnCurrentPopupRetryButtonClicked();

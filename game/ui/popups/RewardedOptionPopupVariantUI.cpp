@@ -2,9 +2,24 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/core/GameObject.h"
 #include "game/core/AnimEventTriggerDetector.h"
+#include "game/ui/UILayout.h"
+#include "services/CV_AdUtility.h"
 
 namespace tidepool::ui {
+
+engine::GameObject& RewardedOptionPopupVariantUI::Build(engine::Scene& scene, engine::Transform* parent) {
+    const UILayout layout("ui/rewarded_option_variant.json");
+    engine::GameObject& root = layout.Build(scene, parent);
+    Parts parts;
+    parts.animator = &layout.Part<engine::Animator>(root, "");
+    parts.retryButton = &layout.Part<engine::Button>(root, "Panel/RetryButton");
+    parts.noThanksButton = &layout.Part<engine::Button>(root, "Panel/NoThanksButton");
+    parts.animEventTriggerDetector = &layout.Part<core::AnimEventTriggerDetector>(root, "");
+    root.AddComponent<RewardedOptionPopupVariantUI>().SetParts(parts);
+    return root;
+}
 
 void RewardedOptionPopupVariantUI::SetParts(const Parts& parts) {
     _animator = parts.animator;
@@ -35,7 +50,7 @@ void RewardedOptionPopupVariantUI::SetButtonsInteractable(bool interactable) {
 
 void RewardedOptionPopupVariantUI::OnRetryButtonClicked() {
     if (engine::Button* button = _retryButton.get()) button->SetInteractable(false);
-    // Without a rewarded video (CV_AdUtility::HasRewardedVideo, services layer) the offer stops here.
+    if (!services::CV_AdUtility::HasRewardedVideo()) return;
     if (engine::Button* button = _noThanksButton.get()) button->SetInteractable(false);
     if (engine::Animator* animator = _animator.get()) animator->SetTrigger("Close");
     RetryButtonClicked.Raise();

@@ -30,6 +30,9 @@ public:
         engine::Button* noThanksButton = nullptr;
         core::AnimEventTriggerDetector* animEventTriggerDetector = nullptr;
     };
+    // The default design, assets/ui/rewarded_option_variant.json: the builder registered as the popup's
+    // default template.
+    static engine::GameObject& Build(engine::Scene& scene, engine::Transform* parent);
     // By the template's builder, before the variant wakes.
     void SetParts(const Parts& parts);
 
