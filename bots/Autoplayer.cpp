@@ -1,0 +1,68 @@
+#include "bots/Autoplayer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/MiniGameManager.h"
+#include "game/core/MiniGameSystemManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/popups/RewardedOptionPopupUI.h"
+#include "game/ui/popups/RewardedOptionPopupVariantUI.h"
+
+namespace tidepool::bots {
+namespace {
+
+bool TapButton(BotPointer& pointer, const engine::Button* button) {
+    if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return false;
+    const auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+    return rect && pointer.Tap(*rect);
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(BotMode mode, uint32_t seed, BotRegistry registry)
+    : _mode(mode), _random(seed), _registry(std::move(registry)) {}
+
+void Autoplayer::AnswerRewardedOption() {
+    auto* popup =
+        ui::UIManager::Instance()->GetPopupUI<ui::RewardedOptionPopupUI>(ui::PopupTypes::RewardedOptionPopup);
+    ui::RewardedOptionPopupVariantUI* offer = popup ? popup->CurrentVariant() : nullptr;
+    if (!offer) return;
+    if (_offer.get() != offer) {
+        _offer = engine::Ref<engine::Behaviour>(offer);
+        _watchVideo = _mode == BotMode::Win || _random.Value() < 0.5f;
+    }
+    // Without a video the retry button stays disabled; declining is all that is left.
+    if (!TapButton(*_pointer, _watchVideo ? offer->RetryButton() : offer->NoThanksButton()) && _watchVideo &&
+        offer->RetryButton() && !offer->RetryButton()->IsInteractable() && offer->NoThanksButton() &&
+        offer->NoThanksButton()->IsInteractable())
+        TapButton(*_pointer, offer->NoThanksButton());
+}
+
+bool Autoplayer::AnswerPopups() {
+    const std::optional<ui::PopupTypes> popup =
+        ui::UIManager::Instance() ? ui::UIManager::ActivePopupType() : std::nullopt;
+    if (!popup) return false;
+    // The level-end popup moves on by itself; only the offer waits for an answer.
+    if (*popup == ui::PopupTypes::RewardedOptionPopup) AnswerRewardedOption();
+    return true;
+}
+
+void Autoplayer::Update() {
+    if (!_pointer) _pointer = std::make_unique<BotPointer>(world().System<engine::EventSystem>());
+    _pointer->Tick();
+    if (AnswerPopups()) return;
+
+    core::MiniGameManager* running = core::MiniGameSystemManager::CurrentMiniGameManager();
+    if (_botFor.get() != running) {
+        _botFor = engine::Ref<core::MiniGameManager>(running);
+        _bot = running ? _registry.Create(running->GameType(), *running) : nullptr;
+    }
+    if (!_bot || !running || !running->IsActiveAndEnabled()) return;
+    BotContext context{world(), *_pointer, _random, _mode};
+    _bot->Tick(context);
+}
+
+}  // namespace tidepool::bots

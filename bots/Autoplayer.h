@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "bots/BotMode.h"
+#include "bots/BotPointer.h"
+#include "bots/BotRegistry.h"
+#include "bots/MiniGameBot.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Random.h"
+
+namespace tidepool::core {
+class MiniGameManager;
+}
+
+namespace tidepool::bots {
+
+// Plays the game with a finger: answers the popup that waits for the player (the rewarded-option offer:
+// watch the video to win, either button at random otherwise; the level-end popup moves on by itself) and
+// hands every running mini-game to its bot from the registry. Acts only
+// through pointer events into the world's event system. Put it on any object of the running scene.
+class Autoplayer final : public engine::Behaviour {
+public:
+    Autoplayer(BotMode mode, uint32_t seed, BotRegistry registry = BotRegistry::WithAllBots());
+
+    BotMode Mode() const { return _mode; }
+    // The bot of the running mini-game, if it has one.
+    MiniGameBot* CurrentBot() const { return _bot.get(); }
+
+protected:
+    void Update() override;
+
+private:
+    bool AnswerPopups();
+    void AnswerRewardedOption();
+
+    BotMode _mode;
+    engine::RandomSource _random;
+    BotRegistry _registry;
+    std::unique_ptr<BotPointer> _pointer;
+    engine::Ref<core::MiniGameManager> _botFor;
+    std::unique_ptr<MiniGameBot> _bot;
+    // The offer being answered (each opening builds a new variant) and the button chosen for it.
+    engine::Ref<engine::Behaviour> _offer;
+    bool _watchVideo = true;
+};
+
+}  // namespace tidepool::bots

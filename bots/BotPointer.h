@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/math/Types.h"
+
+namespace tidepool::engine {
+class EventSystem;
+class RectTransform;
+}  // namespace tidepool::engine
+
+namespace tidepool::bots {
+
+// A bot's finger: a tap is a press now and the release one frame later, sent to the event system the way
+// the window sends the mouse. One tap at a time; a tap asked for while one is under way is refused.
+class BotPointer {
+public:
+    static constexpr int kPointerId = 0;
+
+    explicit BotPointer(engine::EventSystem& events) : _events(events) {}
+
+    // Call once a frame, before asking for taps: releases the press made in the previous frame.
+    void Tick();
+    // True when the press went out.
+    bool Tap(engine::Vector2 screenPosition);
+    // At the middle of a UI element's rect on the screen.
+    bool Tap(const engine::RectTransform& rect);
+    bool IsPressing() const { return _pressing; }
+
+private:
+    engine::EventSystem& _events;
+    engine::Vector2 _position{0};
+    bool _pressing = false;
+};
+
+}  // namespace tidepool::bots

@@ -1,0 +1,85 @@
+#include "bots/crossy_sharks/CrossySharksBot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/ui/RectTransform.h"
+#include "game/minigames/crossy_sharks/CrossySharkButton.h"
+#include "game/minigames/crossy_sharks/CrossySharkConstants.h"
+#include "game/minigames/crossy_sharks/CrossySharkMiniGameManager.h"
+#include "game/minigames/crossy_sharks/CrossySharkShark.h"
+#include "game/minigames/crossy_sharks/CrossySharkSwimmer.h"
+
+namespace tidepool::bots {
+
+using minigames::crossy_sharks::CrossySharkButton;
+using minigames::crossy_sharks::CrossySharkMiniGameManager;
+using minigames::crossy_sharks::CrossySharkShark;
+using minigames::crossy_sharks::CrossySharkSwimmer;
+
+CrossySharksBot::CrossySharksBot(CrossySharkMiniGameManager& game) : _game(game) {
+    if (auto* button = game.gameObject().GetComponentInChildren<CrossySharkButton>(true))
+        _tapArea =
+            engine::Ref<engine::RectTransform>(button->gameObject().GetComponent<engine::RectTransform>());
+}
+
+std::unique_ptr<MiniGameBot> CrossySharksBot::Make(core::MiniGameManager& miniGame) {
+    auto* game = dynamic_cast<CrossySharkMiniGameManager*>(&miniGame);
+    return game ? std::make_unique<CrossySharksBot>(*game) : nullptr;
+}
+
+bool CrossySharksBot::CanStep() const {
+    const CrossySharkMiniGameManager* game = _game.get();
+    if (!game || game->IsGameFinished() || game->WaitForCamera) return false;
+    const CrossySharkSwimmer* swimmer = game->CurrentMoney();
+    return swimmer && !swimmer->IsAnimPlaying() && !swimmer->Dead && !swimmer->Saved;
+}
+
+CrossySharksPlanner::Situation CrossySharksBot::Look() const {
+    CrossySharksPlanner::Situation situation;
+    const CrossySharkMiniGameManager* game = _game.get();
+    if (!game || !game->CurrentMoney()) return situation;
+    const engine::Vector3 swimmer = game->CurrentMoney()->transform().Position();
+    situation.swimmerX = swimmer.x;
+    situation.swimmerZ = swimmer.z;
+    situation.finishZ = game->CurrentMoney()->FinishLine().z;
+    for (const CrossySharkShark* shark : game->gameObject().GetComponentsInChildren<CrossySharkShark>()) {
+        const engine::Vector3 at = shark->transform().Position();
+        situation.sharks.push_back({at.x, at.z, shark->Speed(), shark->GoingLeft(), shark->IsPatrolPaused()});
+    }
+    return situation;
+}
+
+void CrossySharksBot::Tap(BotContext& context) {
+    const bool sent = _tapArea ? context.pointer.Tap(*_tapArea)
+                               : context.pointer.Tap(engine::Vector2(context.world.Screen().width / 2.f,
+                                                                     context.world.Screen().height / 2.f));
+    if (sent) _tapFrame = -1;
+}
+
+void CrossySharksBot::Tick(BotContext& context) {
+    if (!CanStep()) {
+        _plannedSwimmer.Reset();
+        return;
+    }
+    if (context.mode == BotMode::Random) {
+        if (context.random.Value() < kRandomTapsPerSecond * context.world.Time().DeltaTime()) Tap(context);
+        return;
+    }
+
+    CrossySharkSwimmer* swimmer = _game->CurrentMoney();
+    const long now = context.world.Time().FrameCount();
+    const float z = swimmer->transform().Position().z;
+    if (_plannedSwimmer.get() != swimmer || _plannedZ != z || _tapFrame < 0) {
+        const CrossySharksPlanner::Situation situation = Look();
+        const std::optional<int> wait = _planner.FramesUntilTap(situation);
+        _plannedSwimmer = engine::Ref<CrossySharkSwimmer>(swimmer);
+        _plannedZ = z;
+        // No safe road within sight: decide frame by frame.
+        _tapFrame = wait ? now + *wait : (_planner.ShouldTapWithoutPlan(situation) ? now : -1);
+        if (!wait && _tapFrame < 0) return;
+    }
+    if (now >= _tapFrame) Tap(context);
+}
+
+}  // namespace tidepool::bots

@@ -1,0 +1,258 @@
+#include "game/minigames/crossy_sharks/CrossySharksTemplate.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PrefabRegistry.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/EasyTutorialHandler.h"
+#include "game/core/InputEventHandler.h"
+#include "game/minigames/crossy_sharks/CrossySharkButton.h"
+#include "game/minigames/crossy_sharks/CrossySharkCamera.h"
+#include "game/minigames/crossy_sharks/CrossySharkConstants.h"
+#include "game/minigames/crossy_sharks/CrossySharkDock.h"
+#include "game/minigames/crossy_sharks/CrossySharkLevelData.h"
+#include "game/minigames/crossy_sharks/CrossySharkMiniGameManager.h"
+#include "game/minigames/crossy_sharks/CrossySharkShark.h"
+#include "game/minigames/crossy_sharks/CrossySharkSwimmer.h"
+
+namespace tidepool::minigames::crossy_sharks {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::PrimitiveMesh;
+using engine::Vector3;
+using Rules = CrossySharkConstants;
+
+// Below the game's own UI, so its buttons take the presses they cover and this canvas takes the rest.
+constexpr int kCanvasSortingOrder = -10;
+// The swimmer's hit box (x, y, z): the width of the swim ring, less deep than a step so that a swimmer
+// between two lanes is out of reach of both.
+constexpr Vector3 kSwimmerHitBox{0.45f, 0.7f, 0.4f};
+constexpr Vector3 kSharkHitBox{1.3f, 0.5f, 0.4f};
+
+GameObject& Shape(engine::Scene& scene, engine::Transform& parent, std::string name, PrimitiveMesh mesh,
+                  Vector3 localPosition, Vector3 localScale, Color color, Vector3 localEuler = Vector3{0}) {
+    GameObject& go = scene.CreateGameObject(std::move(name), &parent);
+    go.transform().SetLocalPosition(localPosition);
+    go.transform().SetLocalEulerAngles(localEuler);
+    go.transform().SetLocalScale(localScale);
+    auto& renderer = go.AddComponent<engine::MeshRenderer>(mesh);
+    renderer.SetColor(color);
+    return go;
+}
+
+Color Darker(Color c, float factor) {
+    return {c.r * factor, c.g * factor, c.b * factor, c.a};
+}
+
+void BuildWaterAndShore(engine::Scene& scene, engine::Transform& root, const CrossySharkScene& s) {
+    const float width = 2 * s.waterHalfWidth;
+    const float waterStart = -0.4f;
+    const float waterEnd = s.finishLineZ + 3.f;
+    Shape(scene, root, "Water", PrimitiveMesh::Cube, {0, -0.3f, (waterStart + waterEnd) / 2},
+          {width, 0.4f, waterEnd - waterStart}, s.waterColor);
+    Shape(scene, root, "Shore", PrimitiveMesh::Cube, {0, -0.15f, waterStart - 2.f}, {width, 0.3f, 4.f},
+          s.shoreColor);
+}
+
+void BuildDock(engine::Scene& scene, engine::Transform& root, const CrossySharkScene& s) {
+    GameObject& dock = scene.CreateGameObject("Dock", &root);
+    dock.transform().SetLocalPosition(s.dockPosition);
+    Shape(scene, dock.transform(), "Deck", PrimitiveMesh::Cube, {0, 0.05f, 0.8f}, {4.f, 0.2f, 1.6f},
+          s.dockColor);
+    for (float x : {-1.8f, 1.8f})
+        for (float z : {0.1f, 1.5f})
+            Shape(scene, dock.transform(), "Post", PrimitiveMesh::Cylinder, {x, 0.f, z},
+                  {0.18f, 0.35f, 0.18f}, Darker(s.dockColor, 0.7f));
+
+    std::vector<engine::Transform*> slots;
+    for (size_t i = 0; i < s.dockSlots.size(); ++i) {
+        GameObject& slot = scene.CreateGameObject("Slot" + std::to_string(i), &dock.transform());
+        slot.transform().SetLocalPosition(s.dockSlots[i]);
+        slots.push_back(&slot.transform());
+    }
+    GameObject& counter = scene.CreateGameObject("Counter", &dock.transform());
+    counter.transform().SetLocalPosition(s.counterPosition);
+    // Faces the camera, which looks down at the dock.
+    counter.transform().SetLocalEulerAngles(s.cameraEulerAngles);
+    auto& text = counter.AddComponent<engine::TextMesh>();
+    text.SetText("0" + std::string(Rules::kCounterSuffix));
+    text.SetAnchor(engine::TextMesh::Anchor::MiddleCenter);
+    text.SetAlignment(engine::TextMesh::Alignment::Center);
+    text.SetCharacterSize(0.12f);
+    text.SetColor(Color::White());
+
+    dock.AddComponent<CrossySharkDock>().Setup(std::move(slots), &text);
+}
+
+engine::Canvas& BuildInputCatcher(engine::Scene& scene, engine::Transform& root,
+                                  CrossySharkMiniGameManager& manager) {
+    GameObject& canvasObject = scene.CreateGameObject("Canvas", &root);
+    canvasObject.SetLayer(engine::Layers::kUI);
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.SetSortingOrder(kCanvasSortingOrder);
+
+    GameObject& catcher = scene.CreateGameObject("TapArea", &canvasObject.transform());
+    catcher.SetLayer(engine::Layers::kUI);
+    auto& rect = engine::RectTransform::Of(catcher);
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({0, 0});
+    // Invisible, but a raycast target over the whole screen.
+    catcher.AddComponent<engine::Image>().SetColor(Color::Clear());
+    catcher.AddComponent<core::InputEventHandler>();
+    catcher.AddComponent<CrossySharkButton>().SetManager(manager);
+    return canvas;
+}
+
+GameObject& BuildTemplate(engine::Scene& scene, engine::Transform* parent,
+                          const CrossySharkContent& content) {
+    const CrossySharkScene& s = content.scene;
+    GameObject& root = scene.CreateGameObject(std::string(CrossySharksTemplate::kPrefabName), parent);
+    auto& manager = root.AddComponent<CrossySharkMiniGameManager>();
+    manager.SetGameType(core::MiniGameTypes::CrossySharks);
+    auto& tutorial = root.AddComponent<core::EasyTutorialHandler>();
+
+    GameObject& cameraObject = scene.CreateGameObject("Main Camera", &root.transform());
+    cameraObject.transform().SetLocalPosition(s.cameraPosition);
+    cameraObject.transform().SetLocalEulerAngles(s.cameraEulerAngles);
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetFieldOfView(s.cameraFieldOfView);
+    camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera.SetBackgroundColor(s.skyColor);
+    cameraObject.AddComponent<CrossySharkCamera>();
+
+    BuildWaterAndShore(scene, root.transform(), s);
+    BuildDock(scene, root.transform(), s);
+    engine::Canvas& canvas = BuildInputCatcher(scene, root.transform(), manager);
+
+    // The hand taps just above the start, where the first swimmer waits.
+    GameObject& tapPoint = scene.CreateGameObject("TutorialTapPoint", &root.transform());
+    tapPoint.transform().SetLocalPosition(content.layouts.front().swimmers.front() + Vector3(0, 0.3f, 0.3f));
+    core::EasyTutorialHandler::HandMovementDataWithTransforms tap;
+    tap.RenderingCamera = engine::Ref<engine::Camera>(camera);
+    tap.HandActionType = core::HandActionTypes::Click;
+    tap.FromObject = engine::Ref<GameObject>(tapPoint);
+    tap.ToObject = engine::Ref<GameObject>(tapPoint);
+    tap.LoopType = core::LoopTypes::Normal;
+    tap.Time = 1.f;
+    tutorial.SetTutorialPhases({tap});
+
+    CrossySharkMiniGameManager::Parts parts;
+    parts.mainCamera = &camera;
+    parts.mainCanvas = &canvas;
+    parts.dock = root.transform().Find("Dock")->gameObject().GetComponent<CrossySharkDock>();
+    for (size_t i = 0; i < content.layouts.size(); ++i)
+        parts.levelPrefabs.push_back(CrossySharksTemplate::LayoutPrefabName(i));
+    manager.SetParts(parts);
+    return root;
+}
+
+CrossySharkSwimmer& BuildSwimmer(engine::Scene& scene, engine::Transform& layout, size_t index,
+                                 Vector3 position, Color color) {
+    GameObject& go = scene.CreateGameObject("Swimmer " + std::to_string(index), &layout);
+    go.transform().SetLocalPosition(position);
+    auto& body = go.AddComponent<engine::Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    go.AddComponent<engine::BoxCollider>(kSwimmerHitBox, Vector3(0, 0.15f, 0));
+
+    GameObject& bodyObject = scene.CreateGameObject("Body", &go.transform());
+    Shape(scene, bodyObject.transform(), "Ring", PrimitiveMesh::Cylinder, {0, 0.02f, 0}, {0.5f, 0.05f, 0.5f},
+          color);
+    Shape(scene, bodyObject.transform(), "Torso", PrimitiveMesh::Capsule, {0, 0.05f, 0},
+          {0.24f, 0.16f, 0.24f}, {0.98f, 0.8f, 0.66f, 1});
+    Shape(scene, bodyObject.transform(), "Head", PrimitiveMesh::Sphere, {0, 0.3f, 0}, Vector3{0.2f},
+          {0.98f, 0.8f, 0.66f, 1});
+    Shape(scene, bodyObject.transform(), "Cap", PrimitiveMesh::Sphere, {0, 0.36f, 0}, {0.21f, 0.1f, 0.21f},
+          color);
+    go.SetLayerRecursively(Rules::kSwimmerLayer);
+
+    auto& animator = go.AddComponent<engine::Animator>();
+    animator.LoadController("crossy_swimmer");
+    auto& swimmer = go.AddComponent<CrossySharkSwimmer>();
+    swimmer.SetAnimator(&animator);
+    return swimmer;
+}
+
+void BuildShark(engine::Scene& scene, engine::Transform& layout, size_t index,
+                const CrossySharkSharkPlacement& p, Color color) {
+    GameObject& go = scene.CreateGameObject("Shark " + std::to_string(index), &layout);
+    go.transform().SetLocalPosition({p.startX, 0, p.laneZ});
+    auto& body = go.AddComponent<engine::Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    go.AddComponent<engine::BoxCollider>(kSharkHitBox, Vector3(0, 0.1f, 0)).SetIsTrigger(true);
+
+    // The nose points along -x, the way a shark going left faces before any turn.
+    GameObject& bodyObject = scene.CreateGameObject("Body", &go.transform());
+    Shape(scene, bodyObject.transform(), "Hull", PrimitiveMesh::Capsule, {0, 0, 0}, {0.4f, 0.6f, 0.4f}, color,
+          {0, 0, 90});
+    Shape(scene, bodyObject.transform(), "Fin", PrimitiveMesh::Cube, {0.1f, 0.3f, 0}, {0.35f, 0.35f, 0.06f},
+          Darker(color, 0.75f), {0, 0, 40});
+    Shape(scene, bodyObject.transform(), "Tail", PrimitiveMesh::Cube, {0.65f, 0.05f, 0},
+          {0.12f, 0.35f, 0.06f}, Darker(color, 0.75f));
+    Shape(scene, bodyObject.transform(), "Belly", PrimitiveMesh::Capsule, {-0.05f, -0.08f, 0},
+          {0.3f, 0.5f, 0.32f}, {0.92f, 0.92f, 0.9f, 1}, {0, 0, 90});
+
+    auto& animator = go.AddComponent<engine::Animator>();
+    animator.LoadController("crossy_shark");
+    go.AddComponent<CrossySharkShark>().Setup(&animator, p.goingLeft, p.animTime);
+}
+
+GameObject& BuildLayout(engine::Scene& scene, engine::Transform* parent, const CrossySharkContent& content,
+                        size_t layoutIndex) {
+    const CrossySharkScene& s = content.scene;
+    const CrossySharkLayout& layout = content.layouts[layoutIndex];
+    GameObject& root = scene.CreateGameObject("Layout " + layout.name, parent);
+    auto& data = root.AddComponent<CrossySharkLevelData>();
+
+    // A darker strip under every lane shows where the sharks swim.
+    for (const CrossySharkSharkPlacement& shark : layout.sharks)
+        Shape(scene, root.transform(), "Lane", PrimitiveMesh::Cube, {0, -0.095f, shark.laneZ},
+              {2 * s.waterHalfWidth, 0.01f, 0.5f}, s.laneColor);
+    for (size_t i = 0; i < layout.swimmers.size(); ++i)
+        data.RoadMoneys.emplace_back(&BuildSwimmer(scene, root.transform(), i, layout.swimmers[i],
+                                                   s.swimmerColors[i % s.swimmerColors.size()]));
+    for (size_t i = 0; i < layout.sharks.size(); ++i)
+        BuildShark(scene, root.transform(), i, layout.sharks[i], s.sharkColor);
+
+    GameObject& finish = scene.CreateGameObject("FinishLine", &root.transform());
+    finish.transform().SetLocalPosition({0, 0, s.finishLineZ});
+    data.FinishLine = engine::Ref<engine::Transform>(finish.transform());
+    return root;
+}
+
+}  // namespace
+
+std::string CrossySharksTemplate::LayoutPrefabName(size_t index) {
+    return std::string(kPrefabName) + "/Layout" + std::to_string(index);
+}
+
+void CrossySharksTemplate::Register(engine::PrefabRegistry& prefabs,
+                                    std::shared_ptr<const CrossySharkContent> content) {
+    prefabs.Register(std::string(kPrefabName),
+                     [content](engine::Scene& scene, engine::Transform* parent) -> GameObject& {
+                         return BuildTemplate(scene, parent, *content);
+                     });
+    for (size_t i = 0; i < content->layouts.size(); ++i)
+        prefabs.Register(LayoutPrefabName(i),
+                         [content, i](engine::Scene& scene, engine::Transform* parent) -> GameObject& {
+                             return BuildLayout(scene, parent, *content, i);
+                         });
+}
+
+void CrossySharksTemplate::Register(engine::PrefabRegistry& prefabs) {
+    Register(prefabs, std::make_shared<const CrossySharkContent>(
+                          CrossySharkContent::Load(CrossySharkContent::DefaultPath())));
+}
+
+}  // namespace tidepool::minigames::crossy_sharks
