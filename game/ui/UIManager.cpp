@@ -50,7 +50,11 @@ void UIManager::Initialize() {
     const engine::GameObject& root = gameObject();
     const auto panels = root.GetComponentsInChildren<PanelUI>(true);
     const auto popups = root.GetComponentsInChildren<PopupUI>(true);
-    const auto overlays = root.GetComponentsInChildren<OverlayUI>(true);
+    auto overlays = root.GetComponentsInChildren<OverlayUI>(true);
+    // The bubble stage is in world space, outside the canvas; its overlays are registered with the rest.
+    if (const Floating3DItemOverlayUIsHandler* stage = _floating3DItemOverlayUIsHandler.get();
+        stage && !stage->transform().IsChildOf(root.transform()))
+        for (OverlayUI* overlay : stage->gameObject().GetComponentsInChildren<OverlayUI>(true)) overlays.push_back(overlay);
     const auto transitions = root.GetComponentsInChildren<TransitionParticleUI>(true);
     for (PanelUI* panel : panels) Register(_panels, *panel, panel->PanelType());
     for (PopupUI* popup : popups) Register(_popups, *popup, popup->PopupType());

@@ -18,6 +18,7 @@ namespace tidepool::engine {
 class Button;
 class Camera;
 class Transform;
+class World;
 }  // namespace tidepool::engine
 
 namespace tidepool::meta::chest_room {
@@ -50,6 +51,10 @@ public:
         core::LightAndShadowSettings lighting;
     };
     void SetParts(const Parts& parts);
+    // Builds the room as a scene of its own ("ChestRoom") from assets/meta/chest_room.json and
+    // assets/meta/chest_room_ui.json, closed: its camera (which picks the chests), sun, lighting, floor, the
+    // places and chests, the key markers and a canvas with the two buttons over the game's UI.
+    static ChestOpeningMetaMiniGameManager& Build(engine::World& world);
 
     std::shared_ptr<engine::SkyMaterial> CustomSkyBox() const override { return _lighting.customSkyBox; }
     engine::Light* CustomSun() const override { return _lighting.customSun.get(); }

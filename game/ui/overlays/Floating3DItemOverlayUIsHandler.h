@@ -6,6 +6,7 @@
 
 namespace tidepool::engine {
 class Camera;
+class Scene;
 class Transform;
 }  // namespace tidepool::engine
 
@@ -16,6 +17,13 @@ namespace tidepool::ui {
 // bubbles float inside it and the key slots are laid out on it.
 class Floating3DItemOverlayUIsHandler final : public engine::Behaviour {
 public:
+    // Builds the stage from assets/ui/floating_overlays.json as a root object of the scene, far from every
+    // mini-game so that no mini-game camera sees it: its camera, the money and key bubble overlays and the
+    // key slots, all closed. The camera draws after the mini-games' cameras and picks with priority 995,
+    // above mini-game input canvases sorted below -5 and below the game's own UI (1000), whose popups
+    // therefore cover the bubbles for taps too.
+    static Floating3DItemOverlayUIsHandler& Build(engine::Scene& scene);
+
     // The corners of the visible rectangle, world points at the overlays' depth; zero until Initialize.
     static engine::Vector3 ViewportTopLeft() { return _viewportTopLeft; }
     static engine::Vector3 ViewportBottomRight() { return _viewportBottomRight; }

@@ -1,14 +1,29 @@
 #include "game/ui/overlays/MiniGameDescriptionOverlayUI.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameConfig.h"
 #include "game/core/LevelManager.h"
 #include "game/meta/RewardedKeysManager.h"
+#include "game/ui/UILayout.h"
 #include "game/ui/UIManager.h"
 
 namespace tidepool::ui {
+
+MiniGameDescriptionOverlayUI& MiniGameDescriptionOverlayUI::Build(engine::Scene& scene, engine::Transform* parent) {
+    const UILayout layout("ui/description_overlay.json");
+    engine::GameObject& root = layout.Build(scene, parent);
+    root.SetActive(false);
+    Parts parts;
+    parts.descriptionText = &layout.Part<engine::Text>(root, "Banner/DescriptionText");
+    parts.animator = &layout.Part<engine::Animator>(root, "Banner");
+    parts.maskableGraphics = {&layout.Part<engine::Image>(root, "Banner"), parts.descriptionText};
+    MiniGameDescriptionOverlayUI& overlay = root.AddComponent<MiniGameDescriptionOverlayUI>();
+    overlay.SetParts(parts);
+    return overlay;
+}
 
 void MiniGameDescriptionOverlayUI::SetParts(const Parts& parts) {
     _descriptionText = engine::Ref<engine::Text>(parts.descriptionText);

@@ -10,7 +10,9 @@
 namespace tidepool::engine {
 class Animator;
 class Graphic;
+class Scene;
 class Text;
+class Transform;
 }  // namespace tidepool::engine
 
 namespace tidepool::ui {
@@ -30,6 +32,8 @@ public:
     // A banner that never opened never woke, so the instance is forgotten here rather than in OnDestroy.
     ~MiniGameDescriptionOverlayUI() override;
     void SetParts(const Parts& parts);
+    // Builds the banner from assets/ui/description_overlay.json, closed.
+    static MiniGameDescriptionOverlayUI& Build(engine::Scene& scene, engine::Transform* parent);
 
     static MiniGameDescriptionOverlayUI* instance() { return _instance; }
     // Shows text on the banner when descriptions are switched on.
