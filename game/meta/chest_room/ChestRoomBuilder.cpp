@@ -65,7 +65,7 @@ Chest& BuildChest(engine::Scene& scene, engine::Transform& parent, const std::st
           {size.x * 1.04f, lidHeight, size.z * 1.04f}, color);
     Shape(scene, hinge.transform(), "Lock", PrimitiveMesh::Cube, {0, 0, -size.z * 1.04f},
           {size.x * 0.16f, lidHeight * 1.2f, size.z * 0.08f}, band);
-    engine::TextMesh& money = Label(scene, go.transform(), "MoneyText", {0, size.y * 1.3f, 0}, cameraEuler, 0.09f,
+    engine::TextMesh& money = Label(scene, go.transform(), "MoneyText", {0, size.y * 1.6f, 0}, cameraEuler, 0.16f,
                                     field["moneyColor"].AsColor());
     engine::Animator& animator = go.AddComponent<engine::Animator>();
     animator.LoadController(field["animator"].AsString());
@@ -134,7 +134,7 @@ ChestOpeningMetaMiniGameManager& ChestOpeningMetaMiniGameManager::Build(engine::
     RewardedChestBehaviour& rewarded = BuildChest<RewardedChestBehaviour>(
         scene, t, "RewardedChest", chestField, chestField["rewardedColor"].AsColor(), cameraEuler);
     const Vector3 chestSize = chestField["size"].AsVector3();
-    Label(scene, rewarded.transform(), "Badge", {0, chestSize.y * 0.45f, -chestSize.z * 0.6f}, cameraEuler, 0.07f,
+    Label(scene, rewarded.transform(), "Badge", {0, chestSize.y * 0.4f, -chestSize.z * 0.6f}, cameraEuler, 0.12f,
           room["rewardedBadge"]["color"].AsColor())
         .SetText(room["rewardedBadge"]["text"].AsString());
     parts.chests.push_back(&rewarded);
@@ -154,6 +154,13 @@ ChestOpeningMetaMiniGameManager& ChestOpeningMetaMiniGameManager::Build(engine::
         key.SetAnimator(&animator);
         parts.keyBehaviours.push_back(&key);
     }
+    // The three keys and the three bonus keys each open a normal chest on a place, whatever place the rewarded
+    // chest is drawn for: with fewer, keys would be left over and the room could not be left.
+    const size_t keysToSpend = 2 * parts.keyBehaviours.size();
+    if (static_cast<size_t>(normalChests) < keysToSpend)
+        room["normalChestCount"].Fail("needs a normal chest for every key and every bonus key");
+    if (places.size() < keysToSpend + 1)
+        room["chestParents"].Fail("needs a place for a normal chest for every key and bonus key, and one more");
 
     // The buttons sit over the game's own UI, scaled as it is.
     const ui::UILayout uiRoot("ui/ui_root.json");
