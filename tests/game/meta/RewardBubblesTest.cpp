@@ -129,6 +129,7 @@ TEST(KeyBubble, AKeyLevelWonWithoutATapStillGrantsTheKeyAsNotPoppedDuringTheLeve
     EXPECT_TRUE(w.KeySlots().Slot(0)->IsKeyShown());
     EXPECT_FALSE(w.KeySlots().Slot(1)->IsKeyShown());
     EXPECT_FALSE(w.KeySlots().MovingKey()->ActiveSelf());
+    EXPECT_EQ(w.Game().ErrorCount(), 0);
 }
 
 TEST(KeyBubble, ATapPopsItDuringTheLevelOnceAndTheWinCollectsNothingMore) {
