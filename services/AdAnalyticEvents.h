@@ -5,8 +5,8 @@
 
 namespace tidepool::services {
 
-// Stems of the ad analytics event names. AD_INT_TIMEOUT, AD_REW_TIMEOUT, AD_BANNER_SHOW, AD_INT_START_FAIL and
-// AD_REW_START_FAIL are part of the maker's event vocabulary but are never sent.
+// Stems of the ad analytics event names. AD_INT_TIMEOUT, AD_REW_TIMEOUT, AD_BANNER_SHOW, AD_INT_START_FAIL
+// and AD_REW_START_FAIL are part of the maker's event vocabulary but are never sent.
 enum class AdAnalyticEvents {
     AD_INT_REQ = 0,
     AD_INT_SHOW = 1,

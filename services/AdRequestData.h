@@ -10,10 +10,6 @@ namespace tidepool::services {
 
 // The load state of one ad unit, owned by the ad adapter.
 struct AdRequestData {
-    AdRequestData() = default;
-    AdRequestData(AdRequestStatus status, engine::RoutineHandle routine)
-        : requestStatus(status), requestRoutine(std::move(routine)) {}
-
     void Reset() { *this = AdRequestData(); }
 
     AdRequestStatus requestStatus = AdRequestStatus::NONE;

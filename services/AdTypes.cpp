@@ -14,7 +14,8 @@ std::string_view Name(const std::array<std::string_view, N>& names, E value) {
 }  // namespace
 
 std::string_view ToString(AdRequestStatus status) {
-    static constexpr std::array<std::string_view, 5> names{"NONE", "REQUESTING", "NO_FILL", "FILLED", "ERROR"};
+    static constexpr std::array<std::string_view, 5> names{"NONE", "REQUESTING", "NO_FILL", "FILLED",
+                                                           "ERROR"};
     return Name(names, status);
 }
 
@@ -25,9 +26,9 @@ std::string_view ToString(AdResult result) {
 
 std::string_view ToString(AdAnalyticEvents stem) {
     static constexpr std::array<std::string_view, 14> names{
-        "AD_INT_REQ",   "AD_INT_SHOW",  "AD_INT_TIMEOUT",    "AD_REW_REQ",        "AD_REW_SHOW",
-        "AD_REW_TIMEOUT", "AD_BANNER_REQ", "AD_BANNER_SHOW", "AD_INT_START",      "AD_REW_START",
-        "AD_INT_START_FAIL", "AD_REW_START_FAIL", "AD_INT_OPP", "AD_REW_OPP"};
+        "AD_INT_REQ",        "AD_INT_SHOW",       "AD_INT_TIMEOUT", "AD_REW_REQ",   "AD_REW_SHOW",
+        "AD_REW_TIMEOUT",    "AD_BANNER_REQ",     "AD_BANNER_SHOW", "AD_INT_START", "AD_REW_START",
+        "AD_INT_START_FAIL", "AD_REW_START_FAIL", "AD_INT_OPP",     "AD_REW_OPP"};
     return Name(names, stem);
 }
 

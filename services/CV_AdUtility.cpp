@@ -18,7 +18,9 @@ bool CV_AdUtility::HasRewardedVideo() {
     return unit && Conveyo::Ads().HasRewardedVideo(*unit);
 }
 
-bool CV_AdUtility::ShowRewardedAd(const std::string& from) { return ShowRewardedPrivate(from); }
+bool CV_AdUtility::ShowRewardedAd(const std::string& from) {
+    return ShowRewardedPrivate(from);
+}
 
 bool CV_AdUtility::ShowRewardedPrivate(const std::string& from) {
     _rewardedFrom = from;

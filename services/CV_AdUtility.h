@@ -9,8 +9,8 @@ namespace tidepool::services {
 
 // The game's only way to ads. Works with the first ad unit of each list of the ad-unit asset, counts shows
 // for the attribution goals, delivers every outcome through the two static events and asks for the next ad of
-// a kind as soon as a show of that kind ends. Without a live facade, or with an empty list, a question answers
-// false and a request does nothing.
+// a kind as soon as a show of that kind ends. Without a live facade, or with an empty list, a question
+// answers false and a request does nothing.
 //
 // Rewarded contract: ask HasRewardedVideo() (if false, show "No video available!"); subscribe to
 // OnRewardedAdWatched; call ShowRewardedAd(label). The handler hears every rewarded outcome of the game, acts

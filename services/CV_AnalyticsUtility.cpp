@@ -16,7 +16,8 @@ void CV_AnalyticsUtility::SendEventWithValue(const std::string& eventName, float
     if (Conveyo::Instance()) Conveyo::Analytics().SendEvent(eventName, value, kAllPlatforms);
 }
 
-void CV_AnalyticsUtility::SendEventWithParameters(const std::string& eventName, const AnalyticParameters& parameters) {
+void CV_AnalyticsUtility::SendEventWithParameters(const std::string& eventName,
+                                                  const AnalyticParameters& parameters) {
     if (Conveyo::Instance()) Conveyo::Analytics().SendEvent(eventName, &parameters);
 }
 

@@ -26,8 +26,8 @@ struct CV_AppTrackingAnalyticUtility {
     static void AddAppTrackingAdGoalPoints(int points);
     // An attribution event by token with callback parameters in order; an empty token is refused with an
     // error and no token is ever written to the log.
-    static void SendAppTrackingAnalyticEvent(const std::string& eventToken,
-                                             const std::vector<std::pair<std::string, std::string>>& parameters);
+    static void SendAppTrackingAnalyticEvent(
+        const std::string& eventToken, const std::vector<std::pair<std::string, std::string>>& parameters);
 };
 
 }  // namespace tidepool::services

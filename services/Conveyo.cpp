@@ -46,16 +46,36 @@ Conveyo& Conveyo::Live() {
     return *_instance;
 }
 
-IAdManager& Conveyo::Ads() { return *Live()._adManager; }
-IAnalyticManager& Conveyo::Analytics() { return *Live()._analyticManager; }
-IAppTrackingManager& Conveyo::AppTracking() { return *Live()._appTrackingManager; }
-ICrashReportManager& Conveyo::CrashReports() { return *Live()._crashReportManager; }
-ISocialPlatformManager& Conveyo::SocialPlatform() { return *Live()._socialPlatformManager; }
-IShareMediaManager& Conveyo::ShareMedia() { return *Live()._shareMediaManager; }
-IGDPRManager& Conveyo::GDPR() { return *Live()._gdprManager; }
-IRatingSystem& Conveyo::Rating() { return *Live()._ratingSystem; }
-const MoPubAdManagerConfig& Conveyo::AdUnits() { return Live()._moPubAdManagerConfig; }
-ICrossPromotionManager& Conveyo::CrossPromotion() { return *Live()._crossPromotionManager; }
+IAdManager& Conveyo::Ads() {
+    return *Live()._adManager;
+}
+IAnalyticManager& Conveyo::Analytics() {
+    return *Live()._analyticManager;
+}
+IAppTrackingManager& Conveyo::AppTracking() {
+    return *Live()._appTrackingManager;
+}
+ICrashReportManager& Conveyo::CrashReports() {
+    return *Live()._crashReportManager;
+}
+ISocialPlatformManager& Conveyo::SocialPlatform() {
+    return *Live()._socialPlatformManager;
+}
+IShareMediaManager& Conveyo::ShareMedia() {
+    return *Live()._shareMediaManager;
+}
+IGDPRManager& Conveyo::GDPR() {
+    return *Live()._gdprManager;
+}
+IRatingSystem& Conveyo::Rating() {
+    return *Live()._ratingSystem;
+}
+const MoPubAdManagerConfig& Conveyo::AdUnits() {
+    return Live()._moPubAdManagerConfig;
+}
+ICrossPromotionManager& Conveyo::CrossPromotion() {
+    return *Live()._crossPromotionManager;
+}
 
 void Conveyo::Awake() {
     if (_instance && _instance != this) {
@@ -67,7 +87,8 @@ void Conveyo::Awake() {
     gameObject().SetName("Conveyo");
 
     // The one read of the wall clock: it anchors the dates, which then advance with the world's clock.
-    if (!_utcClock) _utcClock = std::make_shared<WorldUtcClock>(world().Time(), std::chrono::system_clock::now());
+    if (!_utcClock)
+        _utcClock = std::make_shared<WorldUtcClock>(world().Time(), std::chrono::system_clock::now());
     _sdks = std::make_unique<sdk::SdkSuite>(world(), _options.sdk);
     _sessions = std::make_unique<SessionCounter>(_store, *_utcClock);
     if (_options.developmentServices)
@@ -104,9 +125,10 @@ void Conveyo::BuildProductionServices() {
     auto adapter = std::make_unique<production::MoPubAdManager>(
         sdks.Ads(), _assets.AdditionalNetworkConfig, *_analyticManager, *_appTrackingManager, world().Time(),
         [&environment] { return environment.networkReachable; });
-    _adManager = std::make_unique<production::AdManager>(std::move(adapter), *_analyticManager, *_appTrackingManager,
-                                                         world().Time());
-    _crashReportManager = std::make_unique<production::CrashReportManager>(sdks.Crashlytics(), *_firebaseManager);
+    _adManager = std::make_unique<production::AdManager>(std::move(adapter), *_analyticManager,
+                                                         *_appTrackingManager, world().Time());
+    _crashReportManager =
+        std::make_unique<production::CrashReportManager>(sdks.Crashlytics(), *_firebaseManager);
     _socialPlatformManager = std::make_unique<production::SocialPlatformManager>(sdks.GameService(), _store);
     _shareMediaManager = std::make_unique<production::ShareMediaManager>(sdks.Share(), environment.platform);
     _ratingSystem = std::make_unique<production::RatingSystem>(sdks.Store(), _assets.RatingSystemConfig,
@@ -122,11 +144,13 @@ void Conveyo::BuildDevelopmentServices() {
     _appTrackingManager = std::make_unique<development::AppTrackingManager>();
     auto adapter = std::make_unique<development::MoPubAdManager>(
         _developmentRandom, world().Time(), [&environment] { return environment.networkReachable; });
-    _adManager = std::make_unique<development::AdManager>(std::move(adapter), _developmentRandom, world().Time());
+    _adManager =
+        std::make_unique<development::AdManager>(std::move(adapter), _developmentRandom, world().Time());
     _crashReportManager = std::make_unique<development::CrashReportManager>();
     _socialPlatformManager = std::make_unique<development::SocialPlatformManager>(_store);
     _shareMediaManager = std::make_unique<development::ShareMediaManager>();
-    _ratingSystem = std::make_unique<development::RatingSystem>(_sdks->Store(), environment.applicationIdentifier);
+    _ratingSystem =
+        std::make_unique<development::RatingSystem>(_sdks->Store(), environment.applicationIdentifier);
     _crossPromotionManager = std::make_unique<development::CrossPromotionManager>();
 }
 

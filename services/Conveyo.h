@@ -31,6 +31,11 @@ namespace tidepool::sdk {
 class SdkSuite;
 }
 
+namespace tidepool::remote_config {
+class RCManager;
+struct UserAttributes;
+}  // namespace tidepool::remote_config
+
 namespace tidepool::services {
 
 class RoutineRunner;
@@ -78,7 +83,14 @@ public:
     inline static engine::Event<> AppStoreClosedEvent;
     static void AppStoreClosed() { AppStoreClosedEvent.Raise(); }
 
-    // The remote-configuration package as the facade sees it; set when the game starts remote configuration.
+    // The scene's remote-config manager (without one, InitializeRemoteConfig looks for it in the world).
+    void SetRemoteConfigManager(remote_config::RCManager& manager);
+    // Called once by the game root while it is created, before the facade's start step: builds the client
+    // set-up from the user attributes and application attributes at zero, wired to this layer, and starts
+    // the manager with it.
+    void InitializeRemoteConfig(const remote_config::UserAttributes& userAttributes);
+    // The remote-configuration package as the facade sees it (set by the two calls above; tests may put a
+    // stand-in of their own here).
     void SetRemoteConfigLink(std::unique_ptr<RemoteConfigLink> link) { _remoteConfig = std::move(link); }
     RemoteConfigLink* RemoteConfig() const { return _remoteConfig.get(); }
 
@@ -101,7 +113,8 @@ private:
     void BuildProductionServices();
     void BuildDevelopmentServices();
     void OnSessionChanged();
-    void GDPRManager_OnConsentStatusChangedEvent(Consent::Status oldStatus, Consent::Status newStatus, bool canCollect);
+    void GDPRManager_OnConsentStatusChangedEvent(Consent::Status oldStatus, Consent::Status newStatus,
+                                                 bool canCollect);
     void AdManager_OnSdkInitializedEvent(const std::string& adUnitId);
 
     inline static Conveyo* _instance = nullptr;
@@ -128,6 +141,7 @@ private:
     std::unique_ptr<ICrossPromotionManager> _crossPromotionManager;
     std::unique_ptr<SessionCounter> _sessions;
     std::unique_ptr<RemoteConfigLink> _remoteConfig;
+    engine::Ref<remote_config::RCManager> _rCManager;
 
     engine::Ref<RoutineRunner> _mopubRoutineRunner;
     engine::Ref<RoutineRunner> _crosspromoRoutineRunner;

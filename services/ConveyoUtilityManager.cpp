@@ -10,7 +10,8 @@ namespace tidepool::services {
 
 int ConveyoUtilityManager::InterstitialShowGap() {
     const Conveyo* facade = Conveyo::Instance();
-    return facade && facade->RemoteConfig() ? facade->RemoteConfig()->InterstitialShowGap() : BuiltInInterstitialShowGap;
+    return facade && facade->RemoteConfig() ? facade->RemoteConfig()->InterstitialShowGap()
+                                            : BuiltInInterstitialShowGap;
 }
 
 void ConveyoUtilityManager::Awake() {
@@ -22,14 +23,16 @@ void ConveyoUtilityManager::Awake() {
     _inCharge = true;
     gameObject().SetName("ConveyoUtilityManager");
     if (!Conveyo::Instance()) {
-        ConveyoLogger::LogError("ConveyoUtilityManager", "the services facade must exist first; no ads will be paced");
+        ConveyoLogger::LogError("ConveyoUtilityManager",
+                                "the services facade must exist first; no ads will be paced");
         return;
     }
     IAdManager& ads = Conveyo::Ads();
     _subscriptions += ads.Restarted.Subscribe([this] { OnRestart(); });
-    _subscriptions += ads.OnRewardedVideoShowEvent.Subscribe([](std::string unit, std::string from, AdResult result) {
-        CV_AdUtility::HandleRewardedAdShow(unit, from, result);
-    });
+    _subscriptions +=
+        ads.OnRewardedVideoShowEvent.Subscribe([](std::string unit, std::string from, AdResult result) {
+            CV_AdUtility::HandleRewardedAdShow(unit, from, result);
+        });
     _subscriptions += ads.OnInterstitialShowEvent.Subscribe(
         [](std::string unit, AdResult result) { CV_AdUtility::HandleInterstitialAdShow(unit, result); });
     _subscriptions += ads.OnInterstitialShowEvent.Subscribe(
@@ -76,7 +79,8 @@ engine::Routine ConveyoUtilityManager::GapRoutine() {
         co_await engine::EndOfFrame{};
         _interstitalWaitTimer += world().Time().UnscaledDeltaTime();
         // Bounded, and still past the gap.
-        if (_interstitalWaitTimer >= 9999.f) _interstitalWaitTimer = static_cast<float>(InterstitialShowGap());
+        if (_interstitalWaitTimer >= 9999.f)
+            _interstitalWaitTimer = static_cast<float>(InterstitialShowGap());
     }
 }
 

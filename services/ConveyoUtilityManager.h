@@ -10,8 +10,9 @@ namespace tidepool::services {
 // The ad pacing object, on its own "ConveyoUtilityManager" object next to the facade (created after it). It
 // asks for the first banner, rewarded video and interstitial once the ad SDK is ready, asks again after every
 // ad-layer restart, and runs the interstitial show-gap timer: an interstitial may show only when at least
-// InterstitialShowGap seconds of unscaled time have passed since the last one ended or since the last restart.
-// The gap comes from the remote configuration (Conveyo::RemoteConfig()), or is the built-in 15 s without it.
+// InterstitialShowGap seconds of unscaled time have passed since the last one ended or since the last
+// restart. The gap comes from the remote configuration (Conveyo::RemoteConfig()), or is the built-in 15 s
+// without it.
 class ConveyoUtilityManager final : public engine::Behaviour {
 public:
     static constexpr int BuiltInInterstitialShowGap = 15;

@@ -28,9 +28,12 @@ int NestingDepth(std::string_view text) {
     bool inString = false, escaped = false;
     for (const char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
@@ -62,7 +65,8 @@ std::string Text(const nlohmann::json& parent, const char* key) {
 
 bool IsPlainLink(const std::string& url) {
     for (const char c : url)
-        if (c <= ' ' || c >= 127 || c == '"' || c == '\'' || c == '`' || c == '\\' || c == '<' || c == '>') return false;
+        if (c <= ' ' || c >= 127 || c == '"' || c == '\'' || c == '`' || c == '\\' || c == '<' || c == '>')
+            return false;
     return true;
 }
 
@@ -93,9 +97,11 @@ nlohmann::ordered_json ToJson(const CrossPromotionClickAction& action) {
 
 CrossPromotionAnswer ParseCrossPromotionResponse(std::string_view text) {
     if (text.size() > MaxResponseBytes) return CrossPromotionParseError{"the answer is too large"};
-    if (NestingDepth(text) > MaxResponseDepth) return CrossPromotionParseError{"the answer is nested too deeply"};
+    if (NestingDepth(text) > MaxResponseDepth)
+        return CrossPromotionParseError{"the answer is nested too deeply"};
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return CrossPromotionParseError{"the answer is not a JSON object"};
+    if (json.is_discarded() || !json.is_object())
+        return CrossPromotionParseError{"the answer is not a JSON object"};
     try {
         const std::string status = Text(json, "status");
         const std::string requestId = Text(json, "req_id");

@@ -132,7 +132,8 @@ nlohmann::ordered_json ToJson(const CrossPromotionClickAction& action);
 struct CrossPromotionParseError {
     std::string reason;
 };
-using CrossPromotionAnswer = std::variant<CrossPromotionFillResponse, CrossPromotionErrorResponse, CrossPromotionParseError>;
+using CrossPromotionAnswer =
+    std::variant<CrossPromotionFillResponse, CrossPromotionErrorResponse, CrossPromotionParseError>;
 
 inline constexpr size_t MaxResponseBytes = 64 * 1024;
 inline constexpr int MaxResponseDepth = 8;

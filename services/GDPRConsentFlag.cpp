@@ -4,8 +4,12 @@
 
 namespace tidepool::services {
 
-bool GDPRConsentFlag::Get() const { return _store.GetInt(Key, 1) != 0; }
+bool GDPRConsentFlag::Get() const {
+    return _store.GetInt(Key, 1) != 0;
+}
 
-void GDPRConsentFlag::Set(bool consent) { _store.SetInt(Key, consent ? 1 : 0); }
+void GDPRConsentFlag::Set(bool consent) {
+    _store.SetInt(Key, consent ? 1 : 0);
+}
 
 }  // namespace tidepool::services

@@ -59,9 +59,10 @@ public:
 
     engine::Event<std::string> OnSdkInitializedEvent;
     engine::Event<> Restarted;
-    engine::Event<std::string, float> OnBannerLoadedEvent;              // ad unit, height
-    engine::Event<std::string, AdResult> OnInterstitialShowEvent;       // ad unit, outcome
-    engine::Event<std::string, std::string, AdResult> OnRewardedVideoShowEvent;  // ad unit, placement, outcome
+    engine::Event<std::string, float> OnBannerLoadedEvent;         // ad unit, height
+    engine::Event<std::string, AdResult> OnInterstitialShowEvent;  // ad unit, outcome
+    engine::Event<std::string, std::string, AdResult>
+        OnRewardedVideoShowEvent;  // ad unit, placement, outcome
 };
 
 // The name the facade's ad field goes by in the rest of the game.

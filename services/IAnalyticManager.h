@@ -24,7 +24,8 @@ public:
     virtual void SetConsentStatus(bool consentStatus) = 0;
 
     virtual void SendEvent(const std::string& eventName, const std::vector<AnalyticPlatform>& platforms) = 0;
-    virtual void SendEvent(const std::string& eventName, float value, const std::vector<AnalyticPlatform>& platforms) = 0;
+    virtual void SendEvent(const std::string& eventName, float value,
+                           const std::vector<AnalyticPlatform>& platforms) = 0;
     // parameters may be null ("no dictionary").
     virtual void SendEvent(const std::string& label, const AnalyticParameters* parameters) = 0;
     virtual void SendEvent(const std::string& label, const AnalyticParameters* parameters, float value) = 0;
@@ -32,7 +33,8 @@ public:
     // Firebase user properties from a value and ascending bands: (band name, threshold) pairs or thresholds.
     virtual void SetCustomDimension(const std::string& label, int value,
                                     const std::vector<std::pair<std::string, int>>& dimension) = 0;
-    virtual void SetUserProperty(const std::string& propertyLabel, int value, const std::vector<int>& valueList) = 0;
+    virtual void SetUserProperty(const std::string& propertyLabel, int value,
+                                 const std::vector<int>& valueList) = 0;
     virtual void SetUserProperty(const std::string& propertyLabel, const std::string& value) = 0;
 
     virtual void OnApplicationPause(bool paused) = 0;

@@ -21,7 +21,8 @@ class IMoPubAdManager {
 public:
     virtual ~IMoPubAdManager() = default;
 
-    virtual void Initialize(engine::Behaviour& container, const std::string& anyAdUnitId, bool isConsentGiven) = 0;
+    virtual void Initialize(engine::Behaviour& container, const std::string& anyAdUnitId,
+                            bool isConsentGiven) = 0;
     virtual bool IsMoPubSdkInitialized() const = 0;
     virtual void ReportApplicationOpen(const std::string& iTunesAppId) = 0;
     virtual void SetStatus(bool enabled) = 0;

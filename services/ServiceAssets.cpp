@@ -24,7 +24,8 @@ sdk::Secret SecretField(const engine::JsonField& json, std::string_view key) {
 std::vector<AdInfo> AdUnits(const engine::JsonField& json, std::string_view key) {
     std::vector<AdInfo> units;
     if (const auto list = json.Optional(key))
-        for (const auto& item : list->Items()) units.push_back({item.GetString("name", ""), item["id"].AsString()});
+        for (const auto& item : list->Items())
+            units.push_back({item.GetString("name", ""), item["id"].AsString()});
     return units;
 }
 
@@ -44,21 +45,24 @@ void LoadInto(T& target, const std::filesystem::path& file) {
 }  // namespace
 
 MoPubAdManagerConfig MoPubAdManagerConfig::FromJson(const engine::JsonField& json) {
-    return {AdUnits(json, "InterstitialAdUnits"), AdUnits(json, "RewardedAdUnits"), AdUnits(json, "RichMediaAdUnits"),
-            AdUnits(json, "BannerAdUnits")};
+    return {AdUnits(json, "InterstitialAdUnits"), AdUnits(json, "RewardedAdUnits"),
+            AdUnits(json, "RichMediaAdUnits"), AdUnits(json, "BannerAdUnits")};
 }
 
 AdditionalNetworkConfig AdditionalNetworkConfig::FromJson(const engine::JsonField& json) {
-    return {SecretField(json, "AdMobAppIdAndroid"),  SecretField(json, "AdMobAppIdIOS"),
-            SecretField(json, "SmaatoPublisherId"),  SecretField(json, "FyberAppIdAndroid"),
-            SecretField(json, "FyberAppIdIOS"),      SecretField(json, "TikTokAppKeyAndroid"),
+    return {SecretField(json, "AdMobAppIdAndroid"), SecretField(json, "AdMobAppIdIOS"),
+            SecretField(json, "SmaatoPublisherId"), SecretField(json, "FyberAppIdAndroid"),
+            SecretField(json, "FyberAppIdIOS"),     SecretField(json, "TikTokAppKeyAndroid"),
             SecretField(json, "TikTokAppKeyIOS")};
 }
 
 AppTrackingManagerConfig AppTrackingManagerConfig::FromJson(const engine::JsonField& json) {
-    return {SecretField(json, "appToken"),          SecretText(json, "interstitialEventId"),
-            SecretText(json, "interstitialOppEventId"), SecretText(json, "rewardedEventId"),
-            SecretText(json, "rewardedOppEventId"),  SecretText(json, "ucsId")};
+    return {SecretField(json, "appToken"),
+            SecretText(json, "interstitialEventId"),
+            SecretText(json, "interstitialOppEventId"),
+            SecretText(json, "rewardedEventId"),
+            SecretText(json, "rewardedOppEventId"),
+            SecretText(json, "ucsId")};
 }
 
 CV_AppTrackingConfig CV_AppTrackingConfig::FromJson(const engine::JsonField& json) {
@@ -69,7 +73,8 @@ CV_AppTrackingConfig CV_AppTrackingConfig::FromJson(const engine::JsonField& jso
     config.RemoteConfigToken = SecretText(json, "RemoteConfigToken");
     config.InterstitialPoint = json.GetInt("InterstitialPoint", config.InterstitialPoint);
     config.RewardedPoint = json.GetInt("RewardedPoint", config.RewardedPoint);
-    if (const auto thresholds = json.Optional("GoalThresholdArray")) config.GoalThresholdArray = thresholds->AsIntList();
+    if (const auto thresholds = json.Optional("GoalThresholdArray"))
+        config.GoalThresholdArray = thresholds->AsIntList();
     return config;
 }
 
@@ -81,7 +86,9 @@ CrossPromotionConfig CrossPromotionConfig::FromJson(const engine::JsonField& jso
     return {SecretField(json, "API_KEY"), SecretField(json, "API_SECRET"), json.GetInt("BUILD", 0)};
 }
 
-std::filesystem::path ServiceAssets::DefaultFolder() { return engine::Assets::Path("services"); }
+std::filesystem::path ServiceAssets::DefaultFolder() {
+    return engine::Assets::Path("services");
+}
 
 ServiceAssets ServiceAssets::Load(const std::filesystem::path& folder) {
     ServiceAssets assets;

@@ -22,8 +22,8 @@ struct ServiceAssets {
     services::CrossPromotionConfig CrossPromotionConfig;
     services::CV_AppTrackingConfig CV_AppTrackingConfig;
 
-    // Reads every asset from the folder. A missing or broken asset logs an error naming the file and field and
-    // keeps its built-in values, so a bad asset costs its service, not the game.
+    // Reads every asset from the folder. A missing or broken asset logs an error naming the file and field
+    // and keeps its built-in values, so a bad asset costs its service, not the game.
     static ServiceAssets Load(const std::filesystem::path& folder);
     static std::filesystem::path DefaultFolder();
 };

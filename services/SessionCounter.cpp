@@ -17,14 +17,16 @@ std::string SessionCounter::FormatDate(UtcClock::TimePoint time) {
     const hh_mm_ss clock{floor<seconds>(time - day)};
     char text[32];
     std::snprintf(text, sizeof text, "%02u/%02u/%04d %02d:%02d:%02d", static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<int>(date.year()), static_cast<int>(clock.hours().count()),
-                  static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
+                  static_cast<unsigned>(date.day()), static_cast<int>(date.year()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
     return text;
 }
 
 std::optional<UtcClock::TimePoint> SessionCounter::ParseDate(std::string_view text) {
     // Exactly the stored pattern: the separators are literal, whatever the device's culture.
-    if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+    if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':')
         return std::nullopt;
     auto number = [&text](size_t from, size_t length) -> std::optional<int> {
         int value = 0;
@@ -43,7 +45,9 @@ std::optional<UtcClock::TimePoint> SessionCounter::ParseDate(std::string_view te
     return sys_days{date} + hours{*hour} + minutes{*minute} + seconds{*second};
 }
 
-int SessionCounter::SessionCount() const { return _store.GetInt(SessionCountKey, 0); }
+int SessionCounter::SessionCount() const {
+    return _store.GetInt(SessionCountKey, 0);
+}
 
 void SessionCounter::SetSessionCount(int count) {
     _store.SetInt(SessionCountKey, count);
@@ -51,9 +55,13 @@ void SessionCounter::SetSessionCount(int count) {
     OnSessionCountChanged.Raise();
 }
 
-std::string SessionCounter::LastSessionDate() const { return _store.GetString(LastSessionDateKey, kNone); }
+std::string SessionCounter::LastSessionDate() const {
+    return _store.GetString(LastSessionDateKey, kNone);
+}
 
-int SessionCounter::ConsecutiveDayCount() const { return _store.GetInt(ConsecutiveDayCountKey, 0); }
+int SessionCounter::ConsecutiveDayCount() const {
+    return _store.GetInt(ConsecutiveDayCountKey, 0);
+}
 
 void SessionCounter::DayCountCalculation() {
     const auto now = _clock.Now();

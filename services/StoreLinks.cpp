@@ -25,7 +25,8 @@ bool IsPackageIdentifier(std::string_view identifier) {
 
 void OpenStorePage(sdk::StoreLink& store, const std::string& applicationIdentifier, std::string_view suffix) {
     if (!IsPackageIdentifier(applicationIdentifier)) {
-        engine::Log::Warning("Conveyo -> the application identifier is not a package name; no store page opened");
+        engine::Log::Warning(
+            "Conveyo -> the application identifier is not a package name; no store page opened");
         return;
     }
     store.OpenUrl("market://details?id=" + applicationIdentifier + std::string(suffix));

@@ -29,10 +29,10 @@ public:
                                        const std::string& userDataKeywords) = 0;
     virtual void ShowInterstitialAd(const std::string& adUnitId) = 0;
 
-    virtual void RequestRewardedVideo(const std::string& adUnitId,
-                                      const std::vector<std::map<std::string, std::string>>& mediationSettings,
-                                      const std::string& keywords, const std::string& userDataKeywords,
-                                      double latitude, double longitude, const std::string& customerId) = 0;
+    virtual void RequestRewardedVideo(
+        const std::string& adUnitId, const std::vector<std::map<std::string, std::string>>& mediationSettings,
+        const std::string& keywords, const std::string& userDataKeywords, double latitude, double longitude,
+        const std::string& customerId) = 0;
     virtual bool HasRewardedVideo(const std::string& adUnitId) const = 0;
     virtual void ShowRewardedVideo(const std::string& adUnitId, const std::string& customData) = 0;
     virtual std::vector<AdReward> GetAvailableRewards(const std::string& adUnitId) const = 0;
@@ -47,7 +47,7 @@ public:
     // Notifications (each carries the ad unit id first).
     engine::Event<std::string> OnSdkInitializedEvent;
 
-    engine::Event<std::string, float> OnBannerLoadedEvent;  // height
+    engine::Event<std::string, float> OnBannerLoadedEvent;        // height
     engine::Event<std::string, std::string> OnBannerFailedEvent;  // error text
     engine::Event<std::string> OnBannerClickedEvent;
     engine::Event<std::string> OnBannerExpandedEvent;

@@ -42,8 +42,15 @@ struct AdReward {
     int amount = 0;
 };
 
-enum class BannerPosition { TopLeft = 0, TopCenter = 1, TopRight = 2, Centered = 3, BottomLeft = 4, BottomCenter = 5,
-                            BottomRight = 6 };
+enum class BannerPosition {
+    TopLeft = 0,
+    TopCenter = 1,
+    TopRight = 2,
+    Centered = 3,
+    BottomLeft = 4,
+    BottomCenter = 5,
+    BottomRight = 6
+};
 
 struct BannerSize {
     int width = 320;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/World.h"
+#include "sdk/ads/SimulatedAdScreen.h"
 #include "sdk/consent/ConsentSdk.h"
 
 namespace tidepool::sdk {
@@ -27,11 +28,17 @@ nlohmann::ordered_json Describe(const MediatedNetwork& network) {
 
 LocalAdMediationSdk::LocalAdMediationSdk(engine::World& world, const SdkEnvironment& environment,
                                          const ConsentSdk& consent)
-    : _environment(environment),
+    : _world(world),
+      _environment(environment),
       _consent(consent),
       _journal(environment.JournalPath("ads"), world.Time()),
       _callbacks(world),
       _random(environment.ads.seed) {}
+
+LocalAdMediationSdk::~LocalAdMediationSdk() {
+    for (auto& [id, unit] : _units)
+        if (unit.screen) _world.Destroy(*unit.screen);
+}
 
 void LocalAdMediationSdk::InitializeSdk(const AdSdkConfiguration& configuration) {
     nlohmann::ordered_json networks = nlohmann::ordered_json::array();
@@ -59,7 +66,8 @@ void LocalAdMediationSdk::EnableLocationSupport(bool enabled) {
     _journal.Write("EnableLocationSupport", {{"enabled", enabled}});
 }
 
-void LocalAdMediationSdk::LoadPlugins(const std::vector<std::string>& adUnitIds, Kind kind, const char* call) {
+void LocalAdMediationSdk::LoadPlugins(const std::vector<std::string>& adUnitIds, Kind kind,
+                                      const char* call) {
     _journal.Write(call, {{"adUnitIds", adUnitIds}});
     for (const auto& id : adUnitIds) {
         auto [it, added] = _units.try_emplace(id);
@@ -87,7 +95,8 @@ const LocalAdMediationSdk::Unit* LocalAdMediationSdk::Find(const std::string& ad
     return it != _units.end() && it->second.kind == kind ? &it->second : nullptr;
 }
 
-LocalAdMediationSdk::Unit& LocalAdMediationSdk::Require(const std::string& adUnitId, Kind kind, const char* call) {
+LocalAdMediationSdk::Unit& LocalAdMediationSdk::Require(const std::string& adUnitId, Kind kind,
+                                                        const char* call) {
     if (!_initialized) throw std::logic_error(std::string(call) + ": the ad SDK is not initialized");
     Unit* unit = Find(adUnitId, kind);
     if (!unit)
@@ -105,10 +114,10 @@ void LocalAdMediationSdk::RequestInterstitialAd(const std::string& adUnitId, con
     StartLoad(adUnitId, Require(adUnitId, Kind::Interstitial, "RequestInterstitialAd"));
 }
 
-void LocalAdMediationSdk::RequestRewardedVideo(const std::string& adUnitId,
-                                               const std::vector<std::map<std::string, std::string>>& mediationSettings,
-                                               const std::string& keywords, const std::string& userDataKeywords,
-                                               double latitude, double longitude, const std::string& customerId) {
+void LocalAdMediationSdk::RequestRewardedVideo(
+    const std::string& adUnitId, const std::vector<std::map<std::string, std::string>>& mediationSettings,
+    const std::string& keywords, const std::string& userDataKeywords, double latitude, double longitude,
+    const std::string& customerId) {
     _journal.Write("RequestRewardedVideo", {{"adUnitId", adUnitId},
                                             {"mediationSettings", mediationSettings},
                                             {"keywords", keywords},
@@ -120,7 +129,8 @@ void LocalAdMediationSdk::RequestRewardedVideo(const std::string& adUnitId,
     StartLoad(adUnitId, Require(adUnitId, Kind::Rewarded, "RequestRewardedVideo"));
 }
 
-void LocalAdMediationSdk::RequestBanner(const std::string& adUnitId, BannerPosition position, BannerSize size) {
+void LocalAdMediationSdk::RequestBanner(const std::string& adUnitId, BannerPosition position,
+                                        BannerSize size) {
     _journal.Write("RequestBanner", {{"adUnitId", adUnitId},
                                      {"position", static_cast<int>(position)},
                                      {"width", size.width},
@@ -135,8 +145,9 @@ void LocalAdMediationSdk::StartLoad(const std::string& adUnitId, Unit& unit) {
     const unsigned generation = ++unit.generation;
     if (NeverAnswers()) return;
     const auto& ads = _environment.ads;
-    const float latency = _random.Range(static_cast<float>(std::min(ads.minLatencySeconds, ads.maxLatencySeconds)),
-                                        static_cast<float>(std::max(ads.minLatencySeconds, ads.maxLatencySeconds)));
+    const float latency =
+        _random.Range(static_cast<float>(std::min(ads.minLatencySeconds, ads.maxLatencySeconds)),
+                      static_cast<float>(std::max(ads.minLatencySeconds, ads.maxLatencySeconds)));
     const bool reachable = _environment.networkReachable;
     _callbacks.PostAfter(latency, [this, adUnitId, generation, latency, reachable] {
         AnswerLoad(adUnitId, generation, latency, reachable);
@@ -146,7 +157,8 @@ void LocalAdMediationSdk::StartLoad(const std::string& adUnitId, Unit& unit) {
 void LocalAdMediationSdk::AnswerLoad(const std::string& adUnitId, unsigned generation, float latency,
                                      bool reachable) {
     auto it = _units.find(adUnitId);
-    if (it == _units.end() || it->second.generation != generation || it->second.state != State::Loading) return;
+    if (it == _units.end() || it->second.generation != generation || it->second.state != State::Loading)
+        return;
     Unit& unit = it->second;
     const Kind kind = unit.kind;
     const double draw = _random.Value();
@@ -160,9 +172,12 @@ void LocalAdMediationSdk::AnswerLoad(const std::string& adUnitId, unsigned gener
     if (!error.empty()) {
         unit.state = State::Idle;
         Notify("LoadFailed", adUnitId, {{"kind", KindName(static_cast<int>(kind))}, {"error", error}});
-        if (kind == Kind::Interstitial) OnInterstitialFailedEvent.Raise(adUnitId, error);
-        else if (kind == Kind::Rewarded) OnRewardedVideoFailedEvent.Raise(adUnitId, error);
-        else OnBannerFailedEvent.Raise(adUnitId, error);
+        if (kind == Kind::Interstitial)
+            OnInterstitialFailedEvent.Raise(adUnitId, error);
+        else if (kind == Kind::Rewarded)
+            OnRewardedVideoFailedEvent.Raise(adUnitId, error);
+        else
+            OnBannerFailedEvent.Raise(adUnitId, error);
         return;
     }
     unit.state = State::Loaded;
@@ -182,12 +197,15 @@ void LocalAdMediationSdk::AnswerLoad(const std::string& adUnitId, unsigned gener
     if (kind == Kind::Banner || _environment.ads.expirySeconds <= 0) return;
     _callbacks.PostAfter(_environment.ads.expirySeconds, [this, adUnitId, generation] {
         auto found = _units.find(adUnitId);
-        if (found == _units.end() || found->second.generation != generation || found->second.state != State::Loaded)
+        if (found == _units.end() || found->second.generation != generation ||
+            found->second.state != State::Loaded)
             return;
         found->second.state = State::Idle;
         Notify("Expired", adUnitId);
-        if (found->second.kind == Kind::Interstitial) OnInterstitialExpiredEvent.Raise(adUnitId);
-        else OnRewardedVideoExpiredEvent.Raise(adUnitId);
+        if (found->second.kind == Kind::Interstitial)
+            OnInterstitialExpiredEvent.Raise(adUnitId);
+        else
+            OnRewardedVideoExpiredEvent.Raise(adUnitId);
     });
 }
 
@@ -199,6 +217,24 @@ ImpressionData LocalAdMediationSdk::Impression(const std::string& adUnitId, cons
     data.networkName = "Simulated";
     data.publisherRevenue = _random.Range(0.001f, 0.02f);
     return data;
+}
+
+void LocalAdMediationSdk::ShowScreen(const std::string& adUnitId, Unit& unit, const char* title,
+                                     std::function<void()> close, std::function<void()> click) {
+    if (!_environment.ads.showScreen) return;
+    unit.screen = SimulatedAdScreen::Show(
+                      _world.MainScene(), std::string(title) + "\n" + unit.lineItem + "\n" + adUnitId,
+                      _callbacks.Guarded(std::move(close)), _callbacks.Guarded(std::move(click)))
+                      .gameObject();
+}
+
+bool LocalAdMediationSdk::EndShow(const std::string& adUnitId, Kind kind, unsigned generation) {
+    Unit* unit = Find(adUnitId, kind);
+    if (!unit || unit->generation != generation || unit->state != State::Showing) return false;
+    unit->state = State::Idle;
+    if (unit->screen) _world.Destroy(*unit->screen);
+    unit->screen.Reset();
+    return true;
 }
 
 void LocalAdMediationSdk::ShowInterstitialAd(const std::string& adUnitId) {
@@ -215,17 +251,32 @@ void LocalAdMediationSdk::ShowInterstitialAd(const std::string& adUnitId) {
         OnInterstitialShownEvent.Raise(adUnitId);
         OnImpressionTrackedEvent.Raise(adUnitId, impression);
     });
-    _callbacks.PostAfter(_environment.ads.adDisplaySeconds, [this, adUnitId, generation] {
-        if (Unit* shown = Find(adUnitId, Kind::Interstitial); shown && shown->generation == generation)
-            shown->state = State::Idle;
+    auto dismiss = [this, adUnitId, generation] {
+        if (!EndShow(adUnitId, Kind::Interstitial, generation)) return;
         Notify("InterstitialDismissed", adUnitId);
         OnInterstitialDismissedEvent.Raise(adUnitId);
+    };
+    ShowScreen(adUnitId, unit, "Simulated interstitial", dismiss, [this, adUnitId] {
+        Notify("InterstitialClicked", adUnitId);
+        OnInterstitialClickedEvent.Raise(adUnitId);
     });
+    _callbacks.PostAfter(_environment.ads.adDisplaySeconds, dismiss);
 }
 
 bool LocalAdMediationSdk::HasRewardedVideo(const std::string& adUnitId) const {
     const Unit* unit = Find(adUnitId, Kind::Rewarded);
     return _initialized && unit && unit->state == State::Loaded;
+}
+
+void LocalAdMediationSdk::FinishRewarded(const std::string& adUnitId, unsigned generation, bool rewarded,
+                                         AdReward reward) {
+    if (!EndShow(adUnitId, Kind::Rewarded, generation)) return;
+    if (rewarded) {
+        Notify("RewardedVideoReceivedReward", adUnitId, {{"label", reward.label}, {"amount", reward.amount}});
+        OnRewardedVideoReceivedRewardEvent.Raise(adUnitId, reward.label, static_cast<float>(reward.amount));
+    }
+    Notify("RewardedVideoClosed", adUnitId);
+    OnRewardedVideoClosedEvent.Raise(adUnitId);
 }
 
 void LocalAdMediationSdk::ShowRewardedVideo(const std::string& adUnitId, const std::string& customData) {
@@ -238,20 +289,14 @@ void LocalAdMediationSdk::ShowRewardedVideo(const std::string& adUnitId, const s
     if (NeverAnswers()) return;
     const auto& ads = _environment.ads;
     const double draw = _random.Value();
-    const AdReward reward = unit.selectedReward.label.empty() ? AdReward{ads.rewardLabel, ads.rewardAmount}
-                                                              : unit.selectedReward;
-    auto closed = [this, adUnitId, generation] {
-        if (Unit* shown = Find(adUnitId, Kind::Rewarded); shown && shown->generation == generation)
-            shown->state = State::Idle;
-        Notify("RewardedVideoClosed", adUnitId);
-        OnRewardedVideoClosedEvent.Raise(adUnitId);
-    };
+    const AdReward reward =
+        unit.selectedReward.label.empty() ? AdReward{ads.rewardLabel, ads.rewardAmount} : unit.selectedReward;
     if (draw >= ads.rewardProbability + ads.closeProbability) {
-        _callbacks.Post([this, adUnitId, closed] {
+        _callbacks.Post([this, adUnitId, generation, reward] {
             const std::string error = "The video could not be played.";
             Notify("RewardedVideoFailedToPlay", adUnitId, {{"error", error}});
             OnRewardedVideoFailedToPlayEvent.Raise(adUnitId, error);
-            closed();
+            FinishRewarded(adUnitId, generation, false, reward);
         });
         return;
     }
@@ -261,15 +306,20 @@ void LocalAdMediationSdk::ShowRewardedVideo(const std::string& adUnitId, const s
         OnRewardedVideoShownEvent.Raise(adUnitId);
         OnImpressionTrackedEvent.Raise(adUnitId, impression);
     });
-    if (draw < ads.rewardProbability) {
-        _callbacks.PostAfter(ads.adDisplaySeconds, [this, adUnitId, reward, closed] {
-            Notify("RewardedVideoReceivedReward", adUnitId, {{"label", reward.label}, {"amount", reward.amount}});
-            OnRewardedVideoReceivedRewardEvent.Raise(adUnitId, reward.label, static_cast<float>(reward.amount));
-            closed();
+    // Closed with the button before the video ends: no reward.
+    ShowScreen(
+        adUnitId, unit, "Simulated rewarded video",
+        [this, adUnitId, generation, reward] { FinishRewarded(adUnitId, generation, false, reward); },
+        [this, adUnitId] {
+            Notify("RewardedVideoClicked", adUnitId);
+            OnRewardedVideoClickedEvent.Raise(adUnitId);
+            OnRewardedVideoLeavingApplicationEvent.Raise(adUnitId);
         });
-    } else {
-        _callbacks.PostAfter(ads.earlyCloseSeconds, closed);
-    }
+    const bool watchedToTheEnd = draw < ads.rewardProbability;
+    _callbacks.PostAfter(watchedToTheEnd ? ads.adDisplaySeconds : ads.earlyCloseSeconds,
+                         [this, adUnitId, generation, reward, watchedToTheEnd] {
+                             FinishRewarded(adUnitId, generation, watchedToTheEnd, reward);
+                         });
 }
 
 std::vector<AdReward> LocalAdMediationSdk::GetAvailableRewards(const std::string& adUnitId) const {
@@ -278,7 +328,8 @@ std::vector<AdReward> LocalAdMediationSdk::GetAvailableRewards(const std::string
 }
 
 void LocalAdMediationSdk::SelectReward(const std::string& adUnitId, const AdReward& reward) {
-    _journal.Write("SelectReward", {{"adUnitId", adUnitId}, {"label", reward.label}, {"amount", reward.amount}});
+    _journal.Write("SelectReward",
+                   {{"adUnitId", adUnitId}, {"label", reward.label}, {"amount", reward.amount}});
     if (Unit* unit = Find(adUnitId, Kind::Rewarded)) unit->selectedReward = reward;
 }
 
@@ -310,7 +361,8 @@ void LocalAdMediationSdk::DestroyBanner(const std::string& adUnitId) {
     ++unit->generation;
 }
 
-void LocalAdMediationSdk::Notify(const char* event, const std::string& adUnitId, nlohmann::ordered_json extra) {
+void LocalAdMediationSdk::Notify(const char* event, const std::string& adUnitId,
+                                 nlohmann::ordered_json extra) {
     nlohmann::ordered_json fields = {{"event", event}, {"adUnitId", adUnitId}};
     if (extra.is_object())
         for (auto& [key, value] : extra.items()) fields[key] = value;

@@ -22,14 +22,17 @@ void LocalFacebook::Init(const FacebookInitSettings& settings, const std::string
                             {"xfbml", settings.xfbml},
                             {"frictionlessRequests", settings.frictionlessRequests},
                             {"locale", javascriptSdkLocale}});
-    _callbacks.PostAfter(_environment.facebook.initialisationSeconds, [this, onInitComplete = std::move(onInitComplete)] {
-        _initialized = _initialized || _environment.facebook.initialisationSucceeds;
-        _journal.Write("notify", {{"event", "InitComplete"}, {"initialized", _initialized}});
-        if (onInitComplete) onInitComplete();
-    });
+    _callbacks.PostAfter(
+        _environment.facebook.initialisationSeconds, [this, onInitComplete = std::move(onInitComplete)] {
+            _initialized = _initialized || _environment.facebook.initialisationSucceeds;
+            _journal.Write("notify", {{"event", "InitComplete"}, {"initialized", _initialized}});
+            if (onInitComplete) onInitComplete();
+        });
 }
 
-void LocalFacebook::ActivateApp() { _journal.Write("ActivateApp", {{"sent", _initialized}}); }
+void LocalFacebook::ActivateApp() {
+    _journal.Write("ActivateApp", {{"sent", _initialized}});
+}
 
 void LocalFacebook::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
                                 const Parameters* parameters) {

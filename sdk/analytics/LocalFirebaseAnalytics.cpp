@@ -7,14 +7,17 @@ namespace tidepool::sdk {
 LocalFirebaseAnalytics::LocalFirebaseAnalytics(engine::World& world, const SdkEnvironment& environment)
     : _journal(environment.JournalPath("firebase_analytics"), world.Time()) {}
 
-void LocalFirebaseAnalytics::LogEvent(const std::string& name, const std::vector<FirebaseParameter>& parameters) {
+void LocalFirebaseAnalytics::LogEvent(const std::string& name,
+                                      const std::vector<FirebaseParameter>& parameters) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& parameter : parameters) {
         nlohmann::ordered_json entry = {{"name", parameter.name}};
         std::visit(
             [&entry](const auto& value) {
                 using T = std::decay_t<decltype(value)>;
-                entry["type"] = std::is_same_v<T, std::string> ? "string" : std::is_same_v<T, double> ? "double" : "long";
+                entry["type"] = std::is_same_v<T, std::string> ? "string"
+                                : std::is_same_v<T, double>    ? "double"
+                                                               : "long";
                 entry["value"] = value;
             },
             parameter.value);

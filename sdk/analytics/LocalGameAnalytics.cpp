@@ -22,8 +22,10 @@ void LocalGameAnalytics::Design(const std::string& eventName, std::optional<floa
     nlohmann::ordered_json fields = {{"eventId", eventName}};
     if (value) fields["value"] = *value;
     fields["sent"] = _initialized && _submissionEnabled;
-    if (!_initialized) fields["reason"] = "not initialised";
-    else if (!_submissionEnabled) fields["reason"] = "event submission disabled";
+    if (!_initialized)
+        fields["reason"] = "not initialised";
+    else if (!_submissionEnabled)
+        fields["reason"] = "event submission disabled";
     _journal.Write("NewDesignEvent", std::move(fields));
 }
 

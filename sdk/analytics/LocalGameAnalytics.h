@@ -20,7 +20,9 @@ public:
 
     void Initialize() override;
     void NewDesignEvent(const std::string& eventName) override { Design(eventName, std::nullopt); }
-    void NewDesignEvent(const std::string& eventName, float eventValue) override { Design(eventName, eventValue); }
+    void NewDesignEvent(const std::string& eventName, float eventValue) override {
+        Design(eventName, eventValue);
+    }
     void SetEnabledEventSubmission(bool enabled) override;
 
     bool IsInitialized() const { return _initialized; }

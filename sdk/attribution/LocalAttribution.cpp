@@ -16,11 +16,12 @@ LocalAttribution::LocalAttribution(engine::World& world, const SdkEnvironment& e
 
 void LocalAttribution::Start(const AttributionConfig& config) {
     static const char* levels[] = {"verbose", "debug", "info", "warn", "error", "assert", "suppress"};
-    _journal.Write("Start", {{"appToken", config.appToken.Redacted()},
-                             {"environment", config.environment == AttributionEnvironment::Production ? "production"
-                                                                                                     : "sandbox"},
-                             {"logLevel", levels[static_cast<int>(config.logLevel)]},
-                             {"ignored", _started}});
+    _journal.Write(
+        "Start",
+        {{"appToken", config.appToken.Redacted()},
+         {"environment", config.environment == AttributionEnvironment::Production ? "production" : "sandbox"},
+         {"logLevel", levels[static_cast<int>(config.logLevel)]},
+         {"ignored", _started}});
     _started = true;
 }
 

@@ -47,9 +47,9 @@ std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
                 return std::nullopt;
             }
         }
-        const std::uint32_t chunk = (static_cast<std::uint32_t>(digits[0]) << 18) |
-                                    (static_cast<std::uint32_t>(digits[1]) << 12) |
-                                    (static_cast<std::uint32_t>(digits[2]) << 6) | static_cast<std::uint32_t>(digits[3]);
+        const std::uint32_t chunk =
+            (static_cast<std::uint32_t>(digits[0]) << 18) | (static_cast<std::uint32_t>(digits[1]) << 12) |
+            (static_cast<std::uint32_t>(digits[2]) << 6) | static_cast<std::uint32_t>(digits[3]);
         bytes.push_back(static_cast<std::uint8_t>(chunk >> 16));
         if (padding < 2) bytes.push_back(static_cast<std::uint8_t>(chunk >> 8));
         if (padding < 1) bytes.push_back(static_cast<std::uint8_t>(chunk));

@@ -7,7 +7,8 @@
 
 namespace tidepool::sdk {
 
-Journal::Journal(std::filesystem::path file, const engine::FrameTime& time) : _file(std::move(file)), _time(time) {}
+Journal::Journal(std::filesystem::path file, const engine::FrameTime& time)
+    : _file(std::move(file)), _time(time) {}
 
 void Journal::Write(std::string_view call, nlohmann::ordered_json fields) {
     std::lock_guard lock(_mutex);

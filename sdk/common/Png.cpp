@@ -55,7 +55,8 @@ std::vector<std::uint8_t> Zlib(const std::vector<std::uint8_t>& raw) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgbaBottomRowFirst) {
+std::vector<std::uint8_t> EncodePng(int width, int height,
+                                    const std::vector<std::uint8_t>& rgbaBottomRowFirst) {
     if (width <= 0 || height <= 0) return {};
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     if (rgbaBottomRowFirst.size() != rowBytes * static_cast<size_t>(height)) return {};
@@ -63,7 +64,8 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
     raw.reserve((rowBytes + 1) * static_cast<size_t>(height));
     for (int y = height - 1; y >= 0; --y) {  // PNG rows run top first
         raw.push_back(0);                    // filter: none
-        const auto row = rgbaBottomRowFirst.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(y));
+        const auto row =
+            rgbaBottomRowFirst.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(y));
         raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
     }
     std::vector<std::uint8_t> header;
@@ -79,7 +81,8 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
 }
 
 bool HasPngSignature(const std::vector<std::uint8_t>& bytes) {
-    return bytes.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
+    return bytes.size() >= kSignature.size() &&
+           std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
 }
 
 }  // namespace tidepool::sdk

@@ -5,15 +5,22 @@
 
 namespace tidepool::sdk {
 
-SdkCallbacks::SdkCallbacks(engine::World& world) : _dispatcher(world.System<engine::MainThreadDispatcher>()) {}
+SdkCallbacks::SdkCallbacks(engine::World& world)
+    : _dispatcher(world.System<engine::MainThreadDispatcher>()) {}
 
-void SdkCallbacks::Post(std::function<void()> work) { PostAfter(0.0, std::move(work)); }
+void SdkCallbacks::Post(std::function<void()> work) {
+    PostAfter(0.0, std::move(work));
+}
 
 void SdkCallbacks::PostAfter(double realSeconds, std::function<void()> work) {
+    _dispatcher.PostAfter(realSeconds, Guarded(std::move(work)));
+}
+
+std::function<void()> SdkCallbacks::Guarded(std::function<void()> work) const {
     std::weak_ptr<int> alive = _alive;
-    _dispatcher.PostAfter(realSeconds, [alive, work = std::move(work)] {
+    return [alive, work = std::move(work)] {
         if (!alive.expired()) work();
-    });
+    };
 }
 
 }  // namespace tidepool::sdk

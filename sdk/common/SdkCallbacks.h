@@ -21,6 +21,9 @@ public:
     // Any thread.
     void Post(std::function<void()> work);
     void PostAfter(double realSeconds, std::function<void()> work);
+    // The work, made to do nothing once the stand-in has gone (for handlers the stand-in hands out, such as
+    // a button's click).
+    std::function<void()> Guarded(std::function<void()> work) const;
 
 private:
     engine::MainThreadDispatcher& _dispatcher;

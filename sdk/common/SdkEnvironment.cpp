@@ -15,13 +15,18 @@ void Read(const nlohmann::json& object, const char* key, T& target, std::string_
     auto it = object.find(key);
     if (it == object.end()) return;
     const bool fits = [&] {
-        if constexpr (std::is_same_v<T, bool>) return it->is_boolean();
-        else if constexpr (std::is_same_v<T, std::string>) return it->is_string();
-        else if constexpr (std::is_integral_v<T>) return it->is_number_integer();
-        else return it->is_number();
+        if constexpr (std::is_same_v<T, bool>)
+            return it->is_boolean();
+        else if constexpr (std::is_same_v<T, std::string>)
+            return it->is_string();
+        else if constexpr (std::is_integral_v<T>)
+            return it->is_number_integer();
+        else
+            return it->is_number();
     }();
     if (!fits) {
-        engine::Log::Warning("SDK settings: " + std::string(section) + "." + key + " has the wrong type; default kept");
+        engine::Log::Warning("SDK settings: " + std::string(section) + "." + key +
+                             " has the wrong type; default kept");
         return;
     }
     target = it->template get<T>();
@@ -65,7 +70,8 @@ SdkEnvironment SdkEnvironment::Load(const std::filesystem::path& dataFolder) {
             if (settings.is_object())
                 environment.Apply(settings);
             else
-                engine::Log::Warning("SDK settings: " + file.string() + " is not a JSON object; defaults used");
+                engine::Log::Warning("SDK settings: " + file.string() +
+                                     " is not a JSON object; defaults used");
         }
     }
     environment.ReadSecretsFromEnvironment();
@@ -76,6 +82,7 @@ void SdkEnvironment::Apply(const nlohmann::json& settings) {
     if (!settings.is_object()) return;
     Read(settings, "platform", platform, "sdk");
     Read(settings, "applicationIdentifier", applicationIdentifier, "sdk");
+    Read(settings, "applicationVersion", applicationVersion, "sdk");
     Read(settings, "networkReachable", networkReachable, "sdk");
 
     const auto& a = Section(settings, "ads");
@@ -91,15 +98,19 @@ void SdkEnvironment::Apply(const nlohmann::json& settings) {
     Read(a, "earlyCloseSeconds", ads.earlyCloseSeconds, "ads");
     Read(a, "expirySeconds", ads.expirySeconds, "ads");
     Read(a, "neverAnswers", ads.neverAnswers, "ads");
+    Read(a, "showScreen", ads.showScreen, "ads");
     Read(a, "rewardLabel", ads.rewardLabel, "ads");
     Read(a, "rewardAmount", ads.rewardAmount, "ads");
     Read(a, "bannerHeight", ads.bannerHeight, "ads");
 
     const auto& c = Section(settings, "consent");
     if (auto it = c.find("gdprApplicable"); it != c.end()) {
-        if (it->is_null()) consent.gdprApplicable.reset();
-        else if (it->is_boolean()) consent.gdprApplicable = it->get<bool>();
-        else engine::Log::Warning("SDK settings: consent.gdprApplicable has the wrong type; default kept");
+        if (it->is_null())
+            consent.gdprApplicable.reset();
+        else if (it->is_boolean())
+            consent.gdprApplicable = it->get<bool>();
+        else
+            engine::Log::Warning("SDK settings: consent.gdprApplicable has the wrong type; default kept");
     }
     Read(c, "dialogLoadSeconds", consent.dialogLoadSeconds, "consent");
     Read(c, "dialogLoadFails", consent.dialogLoadFails, "consent");

@@ -18,14 +18,16 @@ struct AdNetworkSettings {
     double initialisationSeconds = 0.5;
     double minLatencySeconds = 0.5;  // a load answers after a latency drawn evenly in [min, max]
     double maxLatencySeconds = 2.0;
-    double fillRate = 0.85;   // loads that fill
-    double errorRate = 0.05;  // loads that fail with an error; the other failures are "no fill"
+    double fillRate = 0.85;           // loads that fill
+    double errorRate = 0.05;          // loads that fail with an error; the other failures are "no fill"
     double rewardProbability = 0.85;  // rewarded shows watched to the reward
     double closeProbability = 0.10;   // rewarded shows closed early; the rest fail to play
-    double adDisplaySeconds = 5.0;    // a full-screen ad stays up this long before the simulated player closes it
-    double earlyCloseSeconds = 2.0;   // when a rewarded video is closed before its reward
-    double expirySeconds = 0.0;       // a loaded ad expires after this long; 0: never
-    bool neverAnswers = false;        // after initialising, loads and shows are accepted and never answered
+    double adDisplaySeconds =
+        5.0;  // a full-screen ad stays up this long before the simulated player closes it
+    double earlyCloseSeconds = 2.0;  // when a rewarded video is closed before its reward
+    double expirySeconds = 0.0;      // a loaded ad expires after this long; 0: never
+    bool showScreen = true;          // put full-screen ads on screen (a canvas with a close button)
+    bool neverAnswers = false;       // after initialising, loads and shows are accepted and never answered
     std::string rewardLabel = "Reward";
     int rewardAmount = 1;
     float bannerHeight = 50.f;
@@ -36,7 +38,7 @@ struct ConsentSettings {
     std::optional<bool> gdprApplicable = true;  // none: the SDK does not know yet
     double dialogLoadSeconds = 0.5;
     bool dialogLoadFails = false;
-    bool personAgrees = true;     // the simulated person's answer when the dialog is shown
+    bool personAgrees = true;      // the simulated person's answer when the dialog is shown
     double decisionSeconds = 2.0;  // time the person takes to answer
 };
 
@@ -70,6 +72,7 @@ struct SdkEnvironment {
     std::filesystem::path dataFolder;  // empty: nothing is written
     std::string platform = "Android";
     std::string applicationIdentifier = "com.jovialux.tidepool";
+    std::string applicationVersion = "1.0.0";
     bool networkReachable = true;
     AdNetworkSettings ads;
     ConsentSettings consent;

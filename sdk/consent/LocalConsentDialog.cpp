@@ -16,7 +16,9 @@ std::filesystem::path StatePath(const SdkEnvironment& environment) {
 }  // namespace
 
 LocalConsentDialog::LocalConsentDialog(engine::World& world, const SdkEnvironment& environment)
-    : _environment(environment), _journal(environment.JournalPath("consent"), world.Time()), _callbacks(world) {
+    : _environment(environment),
+      _journal(environment.JournalPath("consent"), world.Time()),
+      _callbacks(world) {
     LoadState();
 }
 
@@ -49,7 +51,8 @@ void LocalConsentDialog::LoadConsentDialog() {
 
 void LocalConsentDialog::ShowConsentDialog() {
     if (!_ready || _showing) {
-        _journal.Write("ShowConsentDialog", {{"shown", false}, {"reason", _showing ? "already showing" : "not loaded"}});
+        _journal.Write("ShowConsentDialog",
+                       {{"shown", false}, {"reason", _showing ? "already showing" : "not loaded"}});
         return;
     }
     _ready = false;
@@ -61,7 +64,8 @@ void LocalConsentDialog::ShowConsentDialog() {
     });
     _callbacks.PostAfter(_environment.consent.decisionSeconds, [this] {
         _showing = false;
-        ChangeStatus(_environment.consent.personAgrees ? ConsentStatus::Consented : ConsentStatus::Denied, "dialog");
+        ChangeStatus(_environment.consent.personAgrees ? ConsentStatus::Consented : ConsentStatus::Denied,
+                     "dialog");
     });
 }
 

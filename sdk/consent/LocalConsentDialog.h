@@ -12,8 +12,9 @@ class World;
 namespace tidepool::sdk {
 
 // The consent dialog as it runs on this machine. Shown, it waits for the simulated person
-// (ConsentSettings::personAgrees after decisionSeconds); the decision is kept in <data>/sdk/consent_state.json
-// so the next run does not ask again, as the real SDK keeps it on the device. Journal: consent.jsonl.
+// (ConsentSettings::personAgrees after decisionSeconds); the decision is kept in
+// <data>/sdk/consent_state.json so the next run does not ask again, as the real SDK keeps it on the device.
+// Journal: consent.jsonl.
 class LocalConsentDialog final : public ConsentSdk {
 public:
     LocalConsentDialog(engine::World& world, const SdkEnvironment& environment);

@@ -16,7 +16,8 @@ public:
 
     // Runs the check off the main thread; the continuation gets the result ("Available" or the failure
     // reason) back on the main thread.
-    virtual void CheckAndFixDependenciesAsync(std::function<void(const std::string& status)> continuationOnMainThread) = 0;
+    virtual void CheckAndFixDependenciesAsync(
+        std::function<void(const std::string& status)> continuationOnMainThread) = 0;
     virtual FirebaseSdkLogLevel LogLevel() const = 0;
     virtual void SetLogLevel(FirebaseSdkLogLevel level) = 0;
 };

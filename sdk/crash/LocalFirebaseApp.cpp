@@ -27,13 +27,16 @@ void LocalFirebaseApp::CheckAndFixDependenciesAsync(
     };
     auto promise = std::make_shared<std::promise<Outcome>>();
     std::shared_future<Outcome> result = promise->get_future().share();
-    _workers.emplace_back([promise, mainThread = _mainThread, configured = _environment.firebase.dependencyStatus,
+    _workers.emplace_back([promise, mainThread = _mainThread,
+                           configured = _environment.firebase.dependencyStatus,
                            folder = _environment.SdkFolder()] {
         Outcome outcome{configured, std::this_thread::get_id() == mainThread};
         if (!folder.empty()) {
             std::error_code error;
             std::filesystem::create_directories(folder, error);
-            if (error) outcome.status = "UnavailableOther: the data folder cannot be written (" + error.message() + ")";
+            if (error)
+                outcome.status =
+                    "UnavailableOther: the data folder cannot be written (" + error.message() + ")";
         }
         promise->set_value(std::move(outcome));
     });

@@ -25,7 +25,8 @@ public:
     LocalFirebaseApp(const LocalFirebaseApp&) = delete;
     LocalFirebaseApp& operator=(const LocalFirebaseApp&) = delete;
 
-    void CheckAndFixDependenciesAsync(std::function<void(const std::string& status)> continuationOnMainThread) override;
+    void CheckAndFixDependenciesAsync(
+        std::function<void(const std::string& status)> continuationOnMainThread) override;
     FirebaseSdkLogLevel LogLevel() const override { return _logLevel; }
     void SetLogLevel(FirebaseSdkLogLevel level) override;
 

@@ -24,9 +24,12 @@ void LocalSharePlugin::CallStatic(const std::string& className, const std::strin
                                   const std::vector<std::string>& arguments) {
     const auto it = Methods().find(method);
     std::string rejected;
-    if (className != kClassName) rejected = "unknown class";
-    else if (it == Methods().end()) rejected = "unknown method";
-    else if (arguments.size() != it->second) rejected = "wrong argument count";
+    if (className != kClassName)
+        rejected = "unknown class";
+    else if (it == Methods().end())
+        rejected = "unknown method";
+    else if (arguments.size() != it->second)
+        rejected = "wrong argument count";
     if (!rejected.empty()) {
         _journal.Write("CallStatic", {{"className", className}, {"method", method}, {"rejected", rejected}});
         return;

@@ -17,7 +17,9 @@ class LocalSharePlugin final : public SharePlugin {
 public:
     LocalSharePlugin(engine::World& world, const SdkEnvironment& environment);
 
-    std::string CurrentActivity() const override { return _environment.applicationIdentifier + "/.MainActivity"; }
+    std::string CurrentActivity() const override {
+        return _environment.applicationIdentifier + "/.MainActivity";
+    }
     void CallStatic(const std::string& className, const std::string& method,
                     const std::vector<std::string>& arguments) override;
 

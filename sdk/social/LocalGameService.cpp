@@ -7,11 +7,17 @@
 namespace tidepool::sdk {
 
 LocalGameService::LocalGameService(engine::World& world, const SdkEnvironment& environment)
-    : _environment(environment), _journal(environment.JournalPath("game_service"), world.Time()), _callbacks(world) {}
+    : _environment(environment),
+      _journal(environment.JournalPath("game_service"), world.Time()),
+      _callbacks(world) {}
 
-void LocalGameService::SetDebugLogEnabled(bool enabled) { _journal.Write("SetDebugLogEnabled", {{"enabled", enabled}}); }
+void LocalGameService::SetDebugLogEnabled(bool enabled) {
+    _journal.Write("SetDebugLogEnabled", {{"enabled", enabled}});
+}
 
-void LocalGameService::Activate() { _journal.Write("Activate"); }
+void LocalGameService::Activate() {
+    _journal.Write("Activate");
+}
 
 void LocalGameService::Authenticate(Completion completion) {
     _journal.Write("Authenticate");
@@ -26,37 +32,43 @@ void LocalGameService::Authenticate(Completion completion) {
 void LocalGameService::Report(const char* call, nlohmann::ordered_json fields, std::function<void()> apply,
                               Completion completion) {
     _journal.Write(call, fields);
-    _callbacks.PostAfter(_environment.gameService.reportSeconds,
-                         [this, call, apply = std::move(apply), completion = std::move(completion)] {
-                             const bool success = _authenticated && _environment.gameService.reportsSucceed &&
-                                                  _environment.networkReachable;
-                             if (success) apply();
-                             _journal.Write("notify", {{"event", std::string(call) + "Result"}, {"success", success}});
-                             if (completion) completion(success);
-                         });
+    _callbacks.PostAfter(_environment.gameService.reportSeconds, [this, call, apply = std::move(apply),
+                                                                  completion = std::move(completion)] {
+        const bool success =
+            _authenticated && _environment.gameService.reportsSucceed && _environment.networkReachable;
+        if (success) apply();
+        _journal.Write("notify", {{"event", std::string(call) + "Result"}, {"success", success}});
+        if (completion) completion(success);
+    });
 }
 
 void LocalGameService::ReportScore(long long score, const std::string& boardId, Completion completion) {
-    Report("ReportScore", {{"score", score}, {"boardId", boardId}},
-           [this, score, boardId] {
-               auto [it, added] = _bestScores.try_emplace(boardId, score);
-               if (!added) it->second = std::max(it->second, score);
-           },
-           std::move(completion));
+    Report(
+        "ReportScore", {{"score", score}, {"boardId", boardId}},
+        [this, score, boardId] {
+            auto [it, added] = _bestScores.try_emplace(boardId, score);
+            if (!added) it->second = std::max(it->second, score);
+        },
+        std::move(completion));
 }
 
-void LocalGameService::ReportProgress(const std::string& achievementId, double progress, Completion completion) {
-    Report("ReportProgress", {{"achievementId", achievementId}, {"progress", progress}},
-           [this, achievementId, progress] {
-               double& stored = _progress[achievementId];
-               stored = std::max(stored, std::clamp(progress, 0.0, 100.0));
-           },
-           std::move(completion));
+void LocalGameService::ReportProgress(const std::string& achievementId, double progress,
+                                      Completion completion) {
+    Report(
+        "ReportProgress", {{"achievementId", achievementId}, {"progress", progress}},
+        [this, achievementId, progress] {
+            double& stored = _progress[achievementId];
+            stored = std::max(stored, std::clamp(progress, 0.0, 100.0));
+        },
+        std::move(completion));
 }
 
-void LocalGameService::IncrementAchievement(const std::string& achievementId, int steps, Completion completion) {
-    Report("IncrementAchievement", {{"achievementId", achievementId}, {"steps", steps}},
-           [this, achievementId, steps] { _progress[achievementId] += std::max(0, steps); }, std::move(completion));
+void LocalGameService::IncrementAchievement(const std::string& achievementId, int steps,
+                                            Completion completion) {
+    Report(
+        "IncrementAchievement", {{"achievementId", achievementId}, {"steps", steps}},
+        [this, achievementId, steps] { _progress[achievementId] += std::max(0, steps); },
+        std::move(completion));
 }
 
 void LocalGameService::ShowLeaderboardUI() {

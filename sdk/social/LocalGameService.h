@@ -37,7 +37,8 @@ public:
     double Progress(const std::string& achievementId) const;
 
 private:
-    void Report(const char* call, nlohmann::ordered_json fields, std::function<void()> apply, Completion completion);
+    void Report(const char* call, nlohmann::ordered_json fields, std::function<void()> apply,
+                Completion completion);
 
     const SdkEnvironment& _environment;
     Journal _journal;

@@ -13,7 +13,8 @@ AdManager::AdManager(std::unique_ptr<MoPubAdManager> adapter, engine::RandomSour
         [this](std::string unit, float height) { OnBannerLoadedEvent.Raise(unit, height); });
 }
 
-void AdManager::InitializeMoPub(engine::Behaviour& container, const MoPubAdManagerConfig& config, bool isConsentGiven) {
+void AdManager::InitializeMoPub(engine::Behaviour& container, const MoPubAdManagerConfig& config,
+                                bool isConsentGiven) {
     std::vector<std::string> banners;
     for (const auto& unit : config.BannerAdUnits) banners.push_back(unit.id);
     _adapter->Initialize(container, banners.empty() ? std::string() : banners.front(), isConsentGiven);

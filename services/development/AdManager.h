@@ -14,9 +14,11 @@ namespace tidepool::services::development {
 // banner units, so InitializeMoPub hands it those as well as copying the unit ids.
 class AdManager final : public IAdManager {
 public:
-    AdManager(std::unique_ptr<MoPubAdManager> adapter, engine::RandomSource& random, const engine::FrameTime& time);
+    AdManager(std::unique_ptr<MoPubAdManager> adapter, engine::RandomSource& random,
+              const engine::FrameTime& time);
 
-    void InitializeMoPub(engine::Behaviour& container, const MoPubAdManagerConfig& config, bool isConsentGiven) override;
+    void InitializeMoPub(engine::Behaviour& container, const MoPubAdManagerConfig& config,
+                         bool isConsentGiven) override;
     bool IsMoPubSdkInitialized() const override { return true; }
     void ReportApplicationOpen(const std::string&) override {}
     void Restart() override { Restarted.Raise(); }
@@ -39,8 +41,12 @@ public:
     void SelectReward(const std::string&, const Reward&) override {}
 
     void RequestBanner(const std::string& adUnitId, AdPosition position, MaxAdSize maxAdSize) override;
-    bool IsBannerReady(const std::string& adUnitId) const override { return _adapter->IsBannerReady(adUnitId); }
-    bool IsBannerShown(const std::string& adUnitId) const override { return _adapter->IsBannerShown(adUnitId); }
+    bool IsBannerReady(const std::string& adUnitId) const override {
+        return _adapter->IsBannerReady(adUnitId);
+    }
+    bool IsBannerShown(const std::string& adUnitId) const override {
+        return _adapter->IsBannerShown(adUnitId);
+    }
     void ShowBanner(const std::string& adUnitId) override { _adapter->ShowBanner(adUnitId); }
     void HideBanner(const std::string& adUnitId) override { _adapter->HideBanner(adUnitId); }
     void DestroyBanner(const std::string& adUnitId) override { _adapter->DestroyBanner(adUnitId); }

@@ -16,14 +16,16 @@ const std::string* RefusedParameter(const AnalyticParameters* parameters) {
 
 void AnalyticManager::SendEvent(const std::string&, const std::vector<AnalyticPlatform>& platforms) {
     if (_isInitialized && platforms.empty())
-        engine::Log::Error("Conveyo - AnalyticManager - SendEvent (string label, params AnalyticPlatform[] platforms) "
-                           "- You should have at least one AnalyticPlatform");
+        engine::Log::Error(
+            "Conveyo - AnalyticManager - SendEvent (string label, params AnalyticPlatform[] platforms) "
+            "- You should have at least one AnalyticPlatform");
 }
 
 void AnalyticManager::SendEvent(const std::string&, float, const std::vector<AnalyticPlatform>& platforms) {
     if (_isInitialized && platforms.empty())
-        engine::Log::Error("Conveyo - AnalyticManager - SendEvent (string label, float value, params "
-                           "AnalyticPlatform[] platforms) - You should have at least one AnalyticPlatform");
+        engine::Log::Error(
+            "Conveyo - AnalyticManager - SendEvent (string label, float value, params "
+            "AnalyticPlatform[] platforms) - You should have at least one AnalyticPlatform");
 }
 
 void AnalyticManager::SendEvent(const std::string&, const AnalyticParameters* parameters) {
@@ -34,7 +36,8 @@ void AnalyticManager::SendEvent(const std::string&, const AnalyticParameters* pa
 void AnalyticManager::SendEvent(const std::string&, const AnalyticParameters* parameters, float) {
     if (!_isInitialized) return;
     if (const std::string* name = RefusedParameter(parameters))
-        engine::Log::Error("SendEvent with Value - Parameter type must be string, float, double, int, long : " + *name);
+        engine::Log::Error(
+            "SendEvent with Value - Parameter type must be string, float, double, int, long : " + *name);
 }
 
 void AnalyticManager::SetCustomDimension(const std::string&, int value,

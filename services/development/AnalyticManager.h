@@ -16,13 +16,15 @@ public:
     void SetConsentStatus(bool) override {}
 
     void SendEvent(const std::string& eventName, const std::vector<AnalyticPlatform>& platforms) override;
-    void SendEvent(const std::string& eventName, float value, const std::vector<AnalyticPlatform>& platforms) override;
+    void SendEvent(const std::string& eventName, float value,
+                   const std::vector<AnalyticPlatform>& platforms) override;
     void SendEvent(const std::string& label, const AnalyticParameters* parameters) override;
     void SendEvent(const std::string& label, const AnalyticParameters* parameters, float value) override;
 
     void SetCustomDimension(const std::string& label, int value,
                             const std::vector<std::pair<std::string, int>>& dimension) override;
-    void SetUserProperty(const std::string& propertyLabel, int value, const std::vector<int>& valueList) override;
+    void SetUserProperty(const std::string& propertyLabel, int value,
+                         const std::vector<int>& valueList) override;
     void SetUserProperty(const std::string&, const std::string&) override {}
 
     void OnApplicationPause(bool) override {}

@@ -13,10 +13,16 @@ public:
     void Initialize(const AppTrackingManagerConfig& config) override { _config = config; }
     void TrackEvent(const AppTrackingEvent&) override {}
     void TrackUCS(bool) override {}
-    std::string GetInterstitialEventId() const override { return _config ? _config->interstitialEventId : ""; }
-    std::string GetInterstitialOpportunityEventId() const override { return _config ? _config->interstitialOppEventId : ""; }
+    std::string GetInterstitialEventId() const override {
+        return _config ? _config->interstitialEventId : "";
+    }
+    std::string GetInterstitialOpportunityEventId() const override {
+        return _config ? _config->interstitialOppEventId : "";
+    }
     std::string GetRewardedEventId() const override { return _config ? _config->rewardedEventId : ""; }
-    std::string GetRewardedOpportunityEventId() const override { return _config ? _config->rewardedOppEventId : ""; }
+    std::string GetRewardedOpportunityEventId() const override {
+        return _config ? _config->rewardedOppEventId : "";
+    }
 
 private:
     std::optional<AppTrackingManagerConfig> _config;

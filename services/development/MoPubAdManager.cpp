@@ -8,7 +8,9 @@
 
 namespace tidepool::services::development {
 
-int MoPubAdManager::Draw() { return _random.Range(0, 100); }
+int MoPubAdManager::Draw() {
+    return _random.Range(0, 100);
+}
 
 void MoPubAdManager::SetInterstitialRequestIntervals(std::vector<int> intervals) {
     if (!intervals.empty()) _interstitialRequestIntervals = std::move(intervals);
@@ -22,8 +24,12 @@ void MoPubAdManager::Setup(KindState& state, const std::vector<std::string>& adU
     for (const auto& id : adUnitIds) state.units.try_emplace(id);
 }
 
-void MoPubAdManager::SetupInterstitialAdUnits(const std::vector<std::string>& adUnitIds) { Setup(_interstitial, adUnitIds); }
-void MoPubAdManager::SetupRewardedAdUnits(const std::vector<std::string>& adUnitIds) { Setup(_rewarded, adUnitIds); }
+void MoPubAdManager::SetupInterstitialAdUnits(const std::vector<std::string>& adUnitIds) {
+    Setup(_interstitial, adUnitIds);
+}
+void MoPubAdManager::SetupRewardedAdUnits(const std::vector<std::string>& adUnitIds) {
+    Setup(_rewarded, adUnitIds);
+}
 void MoPubAdManager::SetupBannerAdUnits(const std::vector<std::string>& adUnitIds) {
     Setup(_banner, adUnitIds);
     for (const auto& id : adUnitIds) _bannerAdUnitShownMapping.try_emplace(id, true);
@@ -59,7 +65,9 @@ engine::Routine MoPubAdManager::LoadRoutine(KindState& state, std::string adUnit
         auto it = state.units.find(adUnitId);
         if (it == state.units.end()) co_return;
         const int r = Draw();
-        it->second.requestStatus = r < 85 ? AdRequestStatus::FILLED : r < 95 ? AdRequestStatus::NO_FILL : AdRequestStatus::ERROR;
+        it->second.requestStatus = r < 85   ? AdRequestStatus::FILLED
+                                   : r < 95 ? AdRequestStatus::NO_FILL
+                                            : AdRequestStatus::ERROR;
         it->second.reqStartTime = _time.RealtimeSinceStartup();
         index = std::min(index + 1, state.intervals->size() - 1);
         if (it->second.requestStatus == AdRequestStatus::FILLED) {
@@ -91,7 +99,9 @@ void MoPubAdManager::ShowRewardedVideo(const std::string& adUnitId, const std::s
     const int r = Draw();
     if (auto it = _rewarded.units.find(adUnitId); it != _rewarded.units.end()) it->second.Reset();
     OnRewardedVideoShowEvent.Raise(adUnitId, from,
-                                   r < 85 ? AdResult::REWARD : r < 95 ? AdResult::CLOSE : AdResult::ERROR);
+                                   r < 85   ? AdResult::REWARD
+                                   : r < 95 ? AdResult::CLOSE
+                                            : AdResult::ERROR);
 }
 
 bool MoPubAdManager::IsBannerReady(const std::string& adUnitId) const {

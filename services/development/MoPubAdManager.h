@@ -21,10 +21,13 @@ namespace tidepool::services::development {
 // Shows draw their outcome the same way: REWARD below 85, CLOSE below 95, ERROR otherwise.
 class MoPubAdManager final : public IMoPubAdManager {
 public:
-    MoPubAdManager(engine::RandomSource& random, const engine::FrameTime& time, std::function<bool()> networkReachable)
+    MoPubAdManager(engine::RandomSource& random, const engine::FrameTime& time,
+                   std::function<bool()> networkReachable)
         : _random(random), _time(time), _networkReachable(std::move(networkReachable)) {}
 
-    void Initialize(engine::Behaviour& container, const std::string&, bool) override { _container = container; }
+    void Initialize(engine::Behaviour& container, const std::string&, bool) override {
+        _container = container;
+    }
     bool IsMoPubSdkInitialized() const override { return true; }
     void ReportApplicationOpen(const std::string&) override {}
     void SetStatus(bool enabled) override { _isEnabled = enabled; }
@@ -39,7 +42,9 @@ public:
     void SetupBannerAdUnits(const std::vector<std::string>& adUnitIds) override;
 
     void RequestInterstitialAd(const std::string& adUnitId) override { Request(_interstitial, adUnitId); }
-    bool IsInterstitialReady(const std::string& adUnitId) const override { return Ready(_interstitial, adUnitId); }
+    bool IsInterstitialReady(const std::string& adUnitId) const override {
+        return Ready(_interstitial, adUnitId);
+    }
     void ShowInterstitialAd(const std::string& adUnitId) override;
     void DestroyInterstitialAd(const std::string& adUnitId) override;
     void RestartInterstitialAdUnits() override { RestartUnits(_interstitial); }

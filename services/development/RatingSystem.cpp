@@ -4,6 +4,8 @@
 
 namespace tidepool::services::development {
 
-void RatingSystem::OpenRatePage() { OpenStorePage(_store, _applicationIdentifier, ""); }
+void RatingSystem::OpenRatePage() {
+    OpenStorePage(_store, _applicationIdentifier, "");
+}
 
 }  // namespace tidepool::services::development

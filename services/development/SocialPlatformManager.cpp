@@ -8,9 +8,13 @@ void SocialPlatformManager::Initialize(bool) {
     if (IsLoggedin()) Authenticate(nullptr);
 }
 
-bool SocialPlatformManager::IsLoggedin() const { return _store.GetInt(LoggedinKey, 0) == 1; }
+bool SocialPlatformManager::IsLoggedin() const {
+    return _store.GetInt(LoggedinKey, 0) == 1;
+}
 
-void SocialPlatformManager::SetIsLoggedin(bool loggedin) { _store.SetInt(LoggedinKey, loggedin ? 1 : 0); }
+void SocialPlatformManager::SetIsLoggedin(bool loggedin) {
+    _store.SetInt(LoggedinKey, loggedin ? 1 : 0);
+}
 
 void SocialPlatformManager::Authenticate(std::function<void(bool)> callback) {
     if (_authenticated) return;

@@ -21,7 +21,8 @@ void AdAnalytics::Guarded(F&& send) {
 
 void AdAnalytics::SendAdEvent(const std::string& name) {
     Guarded([&] {
-        _analytics.SendEvent(name, {AnalyticPlatform::GameAnalytics, AnalyticPlatform::Firebase, AnalyticPlatform::Facebook});
+        _analytics.SendEvent(
+            name, {AnalyticPlatform::GameAnalytics, AnalyticPlatform::Firebase, AnalyticPlatform::Facebook});
     });
 }
 
@@ -41,8 +42,8 @@ void AdAnalytics::SendOpportunityEvent(const std::string& name, const std::strin
     });
 }
 
-void AdAnalytics::TrackAttribution(const std::string& token,
-                                   const std::vector<std::pair<std::string, std::string>>& callbackParameters) {
+void AdAnalytics::TrackAttribution(
+    const std::string& token, const std::vector<std::pair<std::string, std::string>>& callbackParameters) {
     try {
         AppTrackingEvent event(token);
         for (const auto& [key, value] : callbackParameters) event.addCallbackParameter(key, value);

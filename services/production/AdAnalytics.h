@@ -27,7 +27,8 @@ public:
     // "AD_INT_OPP"/"AD_REW_OPP": GameAnalytics with the time as value, Firebase and Facebook with one float
     // parameter ("first" or "gap").
     void SendOpportunityEvent(const std::string& name, const std::string& field, float value);
-    void TrackAttribution(const std::string& token, const std::vector<std::pair<std::string, std::string>>& callbackParameters);
+    void TrackAttribution(const std::string& token,
+                          const std::vector<std::pair<std::string, std::string>>& callbackParameters);
 
     // Seconds with two decimals, the form attribution parameters carry ("0.00").
     static std::string TwoDecimals(float value);

@@ -22,17 +22,20 @@ AdManager::AdManager(std::unique_ptr<MoPubAdManager> adapter, IAnalyticManager& 
       _appTracking(appTracking),
       _adAnalytics(analytics, appTracking, "AdManager"),
       _time(time) {
-    _relays += _adapter->OnMoPubSdkInitializedEvent.Subscribe([this](std::string unit) { OnSdkInitializedEvent.Raise(unit); });
+    _relays += _adapter->OnMoPubSdkInitializedEvent.Subscribe(
+        [this](std::string unit) { OnSdkInitializedEvent.Raise(unit); });
     _relays += _adapter->OnBannerLoadedEvent.Subscribe(
         [this](std::string unit, float height) { OnBannerLoadedEvent.Raise(unit, height); });
     _relays += _adapter->OnInterstitialShowEvent.Subscribe(
         [this](std::string unit, AdResult result) { OnInterstitialShowEvent.Raise(unit, result); });
-    _relays += _adapter->OnRewardedVideoShowEvent.Subscribe([this](std::string unit, std::string from, AdResult result) {
-        OnRewardedVideoShowEvent.Raise(unit, from, result);
-    });
+    _relays += _adapter->OnRewardedVideoShowEvent.Subscribe(
+        [this](std::string unit, std::string from, AdResult result) {
+            OnRewardedVideoShowEvent.Raise(unit, from, result);
+        });
 }
 
-void AdManager::InitializeMoPub(engine::Behaviour& container, const MoPubAdManagerConfig& config, bool isConsentGiven) {
+void AdManager::InitializeMoPub(engine::Behaviour& container, const MoPubAdManagerConfig& config,
+                                bool isConsentGiven) {
     _interstitialMoPubAdUnits = Ids(config.InterstitialAdUnits);
     _rewardedVideoMoPubAdUnits = Ids(config.RewardedAdUnits);
     _bannerMoPubAdUnits = Ids(config.BannerAdUnits);
@@ -89,7 +92,8 @@ void AdManager::ReportOpportunity(float& lastAttemptTime, const std::string& tok
 
 void AdManager::ShowInterstitialAd(const std::string& adUnitId) {
     if (_isInterstitialDisabled) return;
-    ReportOpportunity(_lastIntShowAttemptTime, _appTracking.GetInterstitialOpportunityEventId(), "AD_INT_OPP");
+    ReportOpportunity(_lastIntShowAttemptTime, _appTracking.GetInterstitialOpportunityEventId(),
+                      "AD_INT_OPP");
     // Without a pacing object in the scene there is no gap to keep.
     const ConveyoUtilityManager* pacing = ConveyoUtilityManager::Instance();
     if (_adapter->IsInterstitialReady(adUnitId) && (!pacing || pacing->CanShowInterstitial()))
@@ -129,7 +133,9 @@ void AdManager::DisableBanner() {
     _adapter->ClearBannerAdUnits();
 }
 
-void AdManager::EnableBanner() { _adapter->SetupBannerAdUnits(_bannerMoPubAdUnits); }
+void AdManager::EnableBanner() {
+    _adapter->SetupBannerAdUnits(_bannerMoPubAdUnits);
+}
 
 bool AdManager::IsBannerEnabled() const {
     for (const auto& id : _bannerMoPubAdUnits)

@@ -25,18 +25,26 @@ void AnalyticManager::SetConsentStatus(bool consentStatus) {
     _firebase.SetConsentStatus(consentStatus);
 }
 
-void AnalyticManager::SendEvent(const std::string& eventName, const std::vector<AnalyticPlatform>& platforms) {
+void AnalyticManager::SendEvent(const std::string& eventName,
+                                const std::vector<AnalyticPlatform>& platforms) {
     if (!Sending()) return;
     if (platforms.empty()) {
-        engine::Log::Error("Conveyo - AnalyticManager - SendEvent (string label, params AnalyticPlatform[] platforms) "
-                           "- You should have at least one AnalyticPlatform");
+        engine::Log::Error(
+            "Conveyo - AnalyticManager - SendEvent (string label, params AnalyticPlatform[] platforms) "
+            "- You should have at least one AnalyticPlatform");
         return;
     }
     for (const AnalyticPlatform platform : platforms) {
         switch (platform) {
-            case AnalyticPlatform::Facebook: _facebook.SendEvent(eventName, std::nullopt, nullptr); break;
-            case AnalyticPlatform::Firebase: _firebase.SendEvent(eventName); break;
-            case AnalyticPlatform::GameAnalytics: _gameAnalytics.SendEvent(eventName); break;
+            case AnalyticPlatform::Facebook:
+                _facebook.SendEvent(eventName, std::nullopt, nullptr);
+                break;
+            case AnalyticPlatform::Firebase:
+                _firebase.SendEvent(eventName);
+                break;
+            case AnalyticPlatform::GameAnalytics:
+                _gameAnalytics.SendEvent(eventName);
+                break;
         }
     }
 }
@@ -45,15 +53,22 @@ void AnalyticManager::SendEvent(const std::string& eventName, float value,
                                 const std::vector<AnalyticPlatform>& platforms) {
     if (!Sending()) return;
     if (platforms.empty()) {
-        engine::Log::Error("Conveyo - AnalyticManager - SendEvent (string label, float value, params "
-                           "AnalyticPlatform[] platforms) - You should have at least one AnalyticPlatform");
+        engine::Log::Error(
+            "Conveyo - AnalyticManager - SendEvent (string label, float value, params "
+            "AnalyticPlatform[] platforms) - You should have at least one AnalyticPlatform");
         return;
     }
     for (const AnalyticPlatform platform : platforms) {
         switch (platform) {
-            case AnalyticPlatform::Facebook: _facebook.SendEvent(eventName, value, nullptr); break;
-            case AnalyticPlatform::Firebase: _firebase.SendEvent(eventName, nullptr, value); break;
-            case AnalyticPlatform::GameAnalytics: _gameAnalytics.SendEvent(eventName, value); break;
+            case AnalyticPlatform::Facebook:
+                _facebook.SendEvent(eventName, value, nullptr);
+                break;
+            case AnalyticPlatform::Firebase:
+                _firebase.SendEvent(eventName, nullptr, value);
+                break;
+            case AnalyticPlatform::GameAnalytics:
+                _gameAnalytics.SendEvent(eventName, value);
+                break;
         }
     }
 }
@@ -75,10 +90,12 @@ void AnalyticManager::SetCustomDimension(const std::string& label, int value,
     if (!Sending()) return;
     std::vector<int> thresholds;
     for (const auto& band : dimension) thresholds.push_back(band.second);
-    if (const auto band = ChooseBand(value, thresholds)) _firebase.SetUserProperty(label, dimension[*band].first);
+    if (const auto band = ChooseBand(value, thresholds))
+        _firebase.SetUserProperty(label, dimension[*band].first);
 }
 
-void AnalyticManager::SetUserProperty(const std::string& propertyLabel, int value, const std::vector<int>& valueList) {
+void AnalyticManager::SetUserProperty(const std::string& propertyLabel, int value,
+                                      const std::vector<int>& valueList) {
     if (!Sending()) return;
     if (const auto band = ChooseBand(value, valueList))
         _firebase.SetUserProperty(propertyLabel, std::to_string(valueList[*band]));

@@ -11,9 +11,9 @@ namespace tidepool::services::production {
 class AnalyticManager final : public IAnalyticManager {
 public:
     // The handlers are built in place: their SDK callbacks refer to them.
-    AnalyticManager(sdk::GameAnalyticsSdk& gameAnalytics, engine::Scene& scene, sdk::FirebaseAnalyticsSdk& firebase,
-                    FirebaseManager& firebaseManager, sdk::FacebookSdk& facebook,
-                    std::function<bool()> canCollectPersonalInfo);
+    AnalyticManager(sdk::GameAnalyticsSdk& gameAnalytics, engine::Scene& scene,
+                    sdk::FirebaseAnalyticsSdk& firebase, FirebaseManager& firebaseManager,
+                    sdk::FacebookSdk& facebook, std::function<bool()> canCollectPersonalInfo);
     AnalyticManager(const AnalyticManager&) = delete;
     AnalyticManager& operator=(const AnalyticManager&) = delete;
 
@@ -25,13 +25,15 @@ public:
     void SetConsentStatus(bool consentStatus) override;
 
     void SendEvent(const std::string& eventName, const std::vector<AnalyticPlatform>& platforms) override;
-    void SendEvent(const std::string& eventName, float value, const std::vector<AnalyticPlatform>& platforms) override;
+    void SendEvent(const std::string& eventName, float value,
+                   const std::vector<AnalyticPlatform>& platforms) override;
     void SendEvent(const std::string& label, const AnalyticParameters* parameters) override;
     void SendEvent(const std::string& label, const AnalyticParameters* parameters, float value) override;
 
     void SetCustomDimension(const std::string& label, int value,
                             const std::vector<std::pair<std::string, int>>& dimension) override;
-    void SetUserProperty(const std::string& propertyLabel, int value, const std::vector<int>& valueList) override;
+    void SetUserProperty(const std::string& propertyLabel, int value,
+                         const std::vector<int>& valueList) override;
     void SetUserProperty(const std::string& propertyLabel, const std::string& value) override;
 
     void OnApplicationPause(bool paused) override;

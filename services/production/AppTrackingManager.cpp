@@ -20,14 +20,17 @@ void AppTrackingManager::Initialize(const AppTrackingManagerConfig& config) {
         object.AddComponent<sdk::SdkComponent>("Adjust");
         _sdkObject = object;
     }
-    _sdk.Start({config.appToken, sdk::AttributionEnvironment::Production, sdk::AttributionLogLevel::Suppress});
+    _sdk.Start(
+        {config.appToken, sdk::AttributionEnvironment::Production, sdk::AttributionLogLevel::Suppress});
 }
 
 void AppTrackingManager::TrackEvent(const AppTrackingEvent& event) {
     sdk::AttributionEvent sdkEvent(event.eventToken());
     if (!event.currency().empty() && event.revenue()) sdkEvent.SetRevenue(*event.revenue(), event.currency());
-    AddPairs(event.callbackList(), [&](const std::string& k, const std::string& v) { sdkEvent.AddCallbackParameter(k, v); });
-    AddPairs(event.partnerList(), [&](const std::string& k, const std::string& v) { sdkEvent.AddPartnerParameter(k, v); });
+    AddPairs(event.callbackList(),
+             [&](const std::string& k, const std::string& v) { sdkEvent.AddCallbackParameter(k, v); });
+    AddPairs(event.partnerList(),
+             [&](const std::string& k, const std::string& v) { sdkEvent.AddPartnerParameter(k, v); });
     if (!event.transactionId().empty()) sdkEvent.transactionId = event.transactionId();
     if (!event.callbackId().empty()) sdkEvent.callbackId = event.callbackId();
     _sdk.TrackEvent(sdkEvent);

@@ -25,10 +25,16 @@ public:
     void Initialize(const AppTrackingManagerConfig& config) override;
     void TrackEvent(const AppTrackingEvent& event) override;
     void TrackUCS(bool status) override;
-    std::string GetInterstitialEventId() const override { return _config ? _config->interstitialEventId : ""; }
-    std::string GetInterstitialOpportunityEventId() const override { return _config ? _config->interstitialOppEventId : ""; }
+    std::string GetInterstitialEventId() const override {
+        return _config ? _config->interstitialEventId : "";
+    }
+    std::string GetInterstitialOpportunityEventId() const override {
+        return _config ? _config->interstitialOppEventId : "";
+    }
     std::string GetRewardedEventId() const override { return _config ? _config->rewardedEventId : ""; }
-    std::string GetRewardedOpportunityEventId() const override { return _config ? _config->rewardedOppEventId : ""; }
+    std::string GetRewardedOpportunityEventId() const override {
+        return _config ? _config->rewardedOppEventId : "";
+    }
 
 private:
     sdk::AttributionSdk& _sdk;

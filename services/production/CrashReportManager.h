@@ -15,7 +15,8 @@ class FirebaseManager;
 // The crash reporter: waits for the Firebase dependency check; reports go straight through either way.
 class CrashReportManager final : public ICrashReportManager {
 public:
-    CrashReportManager(sdk::CrashlyticsSdk& sdk, FirebaseManager& firebase) : _sdk(sdk), _firebase(firebase) {}
+    CrashReportManager(sdk::CrashlyticsSdk& sdk, FirebaseManager& firebase)
+        : _sdk(sdk), _firebase(firebase) {}
     CrashReportManager(const CrashReportManager&) = delete;
     CrashReportManager& operator=(const CrashReportManager&) = delete;
 

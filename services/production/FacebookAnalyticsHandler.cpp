@@ -5,7 +5,9 @@
 
 namespace tidepool::services::production {
 
-void FacebookAnalyticsHandler::Initialize() { InitializeOrActivate(); }
+void FacebookAnalyticsHandler::Initialize() {
+    InitializeOrActivate();
+}
 
 void FacebookAnalyticsHandler::InitializeOrActivate() {
     if (!_sdk.IsInitialized())

@@ -22,7 +22,8 @@ public:
     FacebookAnalyticsHandler& operator=(const FacebookAnalyticsHandler&) = delete;
 
     void Initialize();
-    void SendEvent(const std::string& eventName, std::optional<float> value, const AnalyticParameters* parameters);
+    void SendEvent(const std::string& eventName, std::optional<float> value,
+                   const AnalyticParameters* parameters);
     void SetConsentStatus(bool consent);
     void OnApplicationPause(bool paused);
 

@@ -19,7 +19,9 @@ void FirebaseManager::Initialize() {
     });
 }
 
-FirebaseLogLevel FirebaseManager::LogLevel() const { return static_cast<FirebaseLogLevel>(_firebase.LogLevel()); }
+FirebaseLogLevel FirebaseManager::LogLevel() const {
+    return static_cast<FirebaseLogLevel>(_firebase.LogLevel());
+}
 
 void FirebaseManager::SetLogLevel(FirebaseLogLevel level) {
     _firebase.SetLogLevel(static_cast<sdk::FirebaseSdkLogLevel>(level));

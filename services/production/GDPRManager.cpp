@@ -4,7 +4,9 @@
 
 namespace tidepool::services::production {
 namespace {
-Consent::Status Convert(sdk::ConsentStatus status) { return static_cast<Consent::Status>(static_cast<int>(status)); }
+Consent::Status Convert(sdk::ConsentStatus status) {
+    return static_cast<Consent::Status>(static_cast<int>(status));
+}
 }  // namespace
 
 GDPRManager::GDPRManager(sdk::ConsentSdk& sdk, engine::SettingsStore& store) : _sdk(sdk), _flag(store) {
@@ -15,7 +17,8 @@ GDPRManager::GDPRManager(sdk::ConsentSdk& sdk, engine::SettingsStore& store) : _
         }
         OnConsentDialogLoaded.Raise();
     });
-    _sdkSubscriptions += _sdk.OnConsentDialogFailedEvent.Subscribe([this](std::string error) { OnConsentDialogFailed.Raise(error); });
+    _sdkSubscriptions += _sdk.OnConsentDialogFailedEvent.Subscribe(
+        [this](std::string error) { OnConsentDialogFailed.Raise(error); });
     _sdkSubscriptions += _sdk.OnConsentDialogShownEvent.Subscribe([this] { OnConsentDialogShown.Raise(); });
     _sdkSubscriptions += _sdk.OnConsentStatusChangedEvent.Subscribe(
         [this](sdk::ConsentStatus oldStatus, sdk::ConsentStatus newStatus, bool canCollect) {
@@ -23,12 +26,24 @@ GDPRManager::GDPRManager(sdk::ConsentSdk& sdk, engine::SettingsStore& store) : _
         });
 }
 
-std::optional<bool> GDPRManager::IsGdprApplicable() const { return _sdk.IsGdprApplicable(); }
-bool GDPRManager::ShouldShowConsentDialog() const { return _sdk.ShouldShowConsentDialog(); }
-void GDPRManager::LoadConsentDialog() { _sdk.LoadConsentDialog(); }
-bool GDPRManager::IsConsentDialogReady() const { return _sdk.IsConsentDialogReady(); }
-bool GDPRManager::CanCollectPersonalInfo() const { return _sdk.CanCollectPersonalInfo(); }
-Consent::Status GDPRManager::GetCurrentConsentStatus() const { return Convert(_sdk.CurrentConsentStatus()); }
+std::optional<bool> GDPRManager::IsGdprApplicable() const {
+    return _sdk.IsGdprApplicable();
+}
+bool GDPRManager::ShouldShowConsentDialog() const {
+    return _sdk.ShouldShowConsentDialog();
+}
+void GDPRManager::LoadConsentDialog() {
+    _sdk.LoadConsentDialog();
+}
+bool GDPRManager::IsConsentDialogReady() const {
+    return _sdk.IsConsentDialogReady();
+}
+bool GDPRManager::CanCollectPersonalInfo() const {
+    return _sdk.CanCollectPersonalInfo();
+}
+Consent::Status GDPRManager::GetCurrentConsentStatus() const {
+    return Convert(_sdk.CurrentConsentStatus());
+}
 
 void GDPRManager::ShowConsentDialog() {
     if (_sdk.IsConsentDialogReady()) {

@@ -15,10 +15,16 @@ void GameAnalyticsHandler::Initialize() {
     _sdk.Initialize();
 }
 
-void GameAnalyticsHandler::SendEvent(const std::string& eventName) { _sdk.NewDesignEvent(eventName); }
+void GameAnalyticsHandler::SendEvent(const std::string& eventName) {
+    _sdk.NewDesignEvent(eventName);
+}
 
-void GameAnalyticsHandler::SendEvent(const std::string& eventName, float value) { _sdk.NewDesignEvent(eventName, value); }
+void GameAnalyticsHandler::SendEvent(const std::string& eventName, float value) {
+    _sdk.NewDesignEvent(eventName, value);
+}
 
-void GameAnalyticsHandler::SetConsentStatus(bool consent) { _sdk.SetEnabledEventSubmission(consent); }
+void GameAnalyticsHandler::SetConsentStatus(bool consent) {
+    _sdk.SetEnabledEventSubmission(consent);
+}
 
 }  // namespace tidepool::services::production

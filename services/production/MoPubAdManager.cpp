@@ -15,7 +15,9 @@
 namespace tidepool::services::production {
 namespace {
 
-void Warn(const std::exception& e) { engine::Log::Warning(std::string("MopubAdManager - ") + e.what()); }
+void Warn(const std::exception& e) {
+    engine::Log::Warning(std::string("MopubAdManager - ") + e.what());
+}
 
 // The SDK's texts for "nothing to show" mean no fill; any other failure is an error.
 AdRequestStatus Classify(const std::string& error) {
@@ -39,11 +41,16 @@ MoPubAdManager::MoPubAdManager(sdk::AdMediationSdk& sdk, const AdditionalNetwork
       _time(time),
       _networkReachable(std::move(networkReachable)) {}
 
-float MoPubAdManager::Now() const { return _time.RealtimeSinceStartup(); }
+float MoPubAdManager::Now() const {
+    return _time.RealtimeSinceStartup();
+}
 
-bool MoPubAdManager::IsMoPubSdkInitialized() const { return _sdk.IsSdkInitialized(); }
+bool MoPubAdManager::IsMoPubSdkInitialized() const {
+    return _sdk.IsSdkInitialized();
+}
 
-void MoPubAdManager::Initialize(engine::Behaviour& container, const std::string& anyAdUnitId, bool isConsentGiven) {
+void MoPubAdManager::Initialize(engine::Behaviour& container, const std::string& anyAdUnitId,
+                                bool isConsentGiven) {
     // Kept before the checks below: load routines need a host even when the SDK was started elsewhere.
     _container = container;
     if (_sdk.IsSdkInitialized()) {
@@ -60,11 +67,15 @@ void MoPubAdManager::Initialize(engine::Behaviour& container, const std::string&
     configuration.allowLegitimateInterest = true;
     configuration.mediatedNetworks.push_back({"AdMob", "", {{"npa", isConsentGiven ? "0" : "1"}}, {}});
     if (!_networks.FyberAppIdAndroid.Empty())
-        configuration.mediatedNetworks.push_back(
-            {"Fyber", "com.fyber.mediation.mopub.FyberAdapterConfiguration", {}, {{"appID", _networks.FyberAppIdAndroid}}});
+        configuration.mediatedNetworks.push_back({"Fyber",
+                                                  "com.fyber.mediation.mopub.FyberAdapterConfiguration",
+                                                  {},
+                                                  {{"appID", _networks.FyberAppIdAndroid}}});
     if (!_networks.TikTokAppKeyAndroid.Empty())
-        configuration.mediatedNetworks.push_back({"TikTok", "com.mopub.mobileads.TiktokAudienceAdAdapterConfiguration",
-                                                  {}, {{"appKey", _networks.TikTokAppKeyAndroid}}});
+        configuration.mediatedNetworks.push_back({"TikTok",
+                                                  "com.mopub.mobileads.TiktokAudienceAdAdapterConfiguration",
+                                                  {},
+                                                  {{"appKey", _networks.TikTokAppKeyAndroid}}});
     _sdk.InitializeSdk(configuration);
     SubscribeToSdk();
 }
@@ -73,9 +84,12 @@ void MoPubAdManager::SubscribeToSdk() {
     if (_eventsSubscribed) return;
     _eventsSubscribed = true;
     auto& s = _sdkSubscriptions;
-    s += _sdk.OnSdkInitializedEvent.Subscribe([this](std::string unit) { OnMoPubSdkInitializedEvent.Raise(unit); });
-    s += _sdk.OnBannerLoadedEvent.Subscribe([this](std::string unit, float height) { OnBannerLoaded(unit, height); });
-    s += _sdk.OnBannerFailedEvent.Subscribe([this](std::string unit, std::string error) { OnBannerFailed(unit, error); });
+    s += _sdk.OnSdkInitializedEvent.Subscribe(
+        [this](std::string unit) { OnMoPubSdkInitializedEvent.Raise(unit); });
+    s += _sdk.OnBannerLoadedEvent.Subscribe(
+        [this](std::string unit, float height) { OnBannerLoaded(unit, height); });
+    s += _sdk.OnBannerFailedEvent.Subscribe(
+        [this](std::string unit, std::string error) { OnBannerFailed(unit, error); });
     s += _sdk.OnInterstitialLoadedEvent.Subscribe(
         [this](std::string unit) { OnLoaded(_interstitial, AdAnalyticEvents::AD_INT_REQ, unit); });
     s += _sdk.OnInterstitialFailedEvent.Subscribe([this](std::string unit, std::string error) {
@@ -112,9 +126,13 @@ void MoPubAdManager::SubscribeToSdk() {
         [this](std::string unit, float seconds) { OnAdapterResponseTime(unit, seconds); });
 }
 
-void MoPubAdManager::ReportApplicationOpen(const std::string& iTunesAppId) { _sdk.ReportApplicationOpen(iTunesAppId); }
+void MoPubAdManager::ReportApplicationOpen(const std::string& iTunesAppId) {
+    _sdk.ReportApplicationOpen(iTunesAppId);
+}
 
-void MoPubAdManager::EnableLocationSupport(bool enabled) { _sdk.EnableLocationSupport(enabled); }
+void MoPubAdManager::EnableLocationSupport(bool enabled) {
+    _sdk.EnableLocationSupport(enabled);
+}
 
 void MoPubAdManager::SetIntervals(KindState& state, std::vector<int> intervals, const char* kind) {
     // A wait list needs an entry to wait by; an empty one would leave nothing to index.
@@ -180,8 +198,9 @@ void MoPubAdManager::CallSdkLoad(const KindState& state, const std::string& adUn
 engine::Routine MoPubAdManager::LoadRoutine(KindState& state, std::string adUnitId, int intervalIndex) {
     AdRequestData* data = Find(state, adUnitId);
     if (!data) co_return;
-    const bool loadable = data->requestStatus == AdRequestStatus::NONE ||
-                          (data->requestStatus == AdRequestStatus::FILLED && !IsLoadedAndReady(state, adUnitId));
+    const bool loadable =
+        data->requestStatus == AdRequestStatus::NONE ||
+        (data->requestStatus == AdRequestStatus::FILLED && !IsLoadedAndReady(state, adUnitId));
     if (!loadable) {
         data->requestRoutine = {};
         co_return;
@@ -197,7 +216,8 @@ engine::Routine MoPubAdManager::LoadRoutine(KindState& state, std::string adUnit
         while (!_networkReachable()) co_await engine::RealSeconds{1.0};
         // The list may have been replaced by a shorter one since the index was taken.
         const int gap = state.intervals[static_cast<size_t>(std::min(intervalIndex, lastIndex()))];
-        co_await engine::RealSeconds{std::max(0.f, state.lastRequestStartTime + static_cast<float>(gap) - Now())};
+        co_await engine::RealSeconds{
+            std::max(0.f, state.lastRequestStartTime + static_cast<float>(gap) - Now())};
         data = Find(state, adUnitId);
         if (!data) co_return;
         state.lastRequestStartTime = Now();
@@ -251,7 +271,8 @@ void MoPubAdManager::OnBannerFailed(const std::string& adUnitId, const std::stri
     auto it = _bannerAdUnitRequestMapping.find(adUnitId);
     if (it == _bannerAdUnitRequestMapping.end()) return;
     it->second.requestStatus = Classify(error);
-    _adAnalytics.SendAdEvent(AdEventName(AdAnalyticEvents::AD_BANNER_REQ, ToString(it->second.requestStatus)));
+    _adAnalytics.SendAdEvent(
+        AdEventName(AdAnalyticEvents::AD_BANNER_REQ, ToString(it->second.requestStatus)));
     if (auto shown = _bannerAdUnitShownMapping.find(adUnitId); shown != _bannerAdUnitShownMapping.end())
         shown->second = true;
 }
@@ -289,10 +310,12 @@ void MoPubAdManager::OnAdapterResponseTime(const std::string& adUnitId, float se
 
 bool MoPubAdManager::IsInterstitialReady(const std::string& adUnitId) const {
     auto it = _interstitial.units.find(adUnitId);
-    return _isEnabled && it != _interstitial.units.end() && it->second.requestStatus == AdRequestStatus::FILLED;
+    return _isEnabled && it != _interstitial.units.end() &&
+           it->second.requestStatus == AdRequestStatus::FILLED;
 }
 
-std::vector<std::pair<std::string, std::string>> MoPubAdManager::FillParameters(const AdRequestFillData& fill) const {
+std::vector<std::pair<std::string, std::string>> MoPubAdManager::FillParameters(
+    const AdRequestFillData& fill) const {
     return {{"med", "mopub"},
             {"item", fill.lineItemKey},
             {"respT", AdAnalytics::TwoDecimals(fill.responseTime)},
@@ -318,7 +341,9 @@ void MoPubAdManager::ShowInterstitialAd(const std::string& adUnitId) {
     if (failed) OnInterstitialShowEvent.Raise(adUnitId, AdResult::ERROR);
 }
 
-void MoPubAdManager::DestroyInterstitialAd(const std::string& adUnitId) { ResetUnit(_interstitial, adUnitId); }
+void MoPubAdManager::DestroyInterstitialAd(const std::string& adUnitId) {
+    ResetUnit(_interstitial, adUnitId);
+}
 
 void MoPubAdManager::ResetUnit(KindState& state, const std::string& adUnitId) {
     if (AdRequestData* data = Find(state, adUnitId)) {
@@ -357,7 +382,8 @@ void MoPubAdManager::ShowRewardedVideo(const std::string& adUnitId, const std::s
 
 std::vector<Reward> MoPubAdManager::GetAvailableRewards(const std::string& adUnitId) {
     std::vector<Reward> rewards;
-    for (const auto& reward : _sdk.GetAvailableRewards(adUnitId)) rewards.push_back({reward.label, reward.amount});
+    for (const auto& reward : _sdk.GetAvailableRewards(adUnitId))
+        rewards.push_back({reward.label, reward.amount});
     return rewards;
 }
 

@@ -31,11 +31,12 @@ namespace production {
 // that kind (real time). Times are the world's real seconds.
 class MoPubAdManager final : public IMoPubAdManager {
 public:
-    MoPubAdManager(sdk::AdMediationSdk& sdk, const AdditionalNetworkConfig& networks, IAnalyticManager& analytics,
-                   IAppTrackingManager& appTracking, const engine::FrameTime& time,
-                   std::function<bool()> networkReachable);
+    MoPubAdManager(sdk::AdMediationSdk& sdk, const AdditionalNetworkConfig& networks,
+                   IAnalyticManager& analytics, IAppTrackingManager& appTracking,
+                   const engine::FrameTime& time, std::function<bool()> networkReachable);
 
-    void Initialize(engine::Behaviour& container, const std::string& anyAdUnitId, bool isConsentGiven) override;
+    void Initialize(engine::Behaviour& container, const std::string& anyAdUnitId,
+                    bool isConsentGiven) override;
     bool IsMoPubSdkInitialized() const override;
     void ReportApplicationOpen(const std::string& iTunesAppId) override;
     void SetStatus(bool enabled) override { _isEnabled = enabled; }
@@ -103,7 +104,8 @@ private:
     std::vector<std::pair<std::string, std::string>> FillParameters(const AdRequestFillData& fill) const;
 
     void OnLoaded(KindState& state, AdAnalyticEvents stem, const std::string& adUnitId);
-    void OnFailed(KindState& state, AdAnalyticEvents stem, const std::string& adUnitId, const std::string& error);
+    void OnFailed(KindState& state, AdAnalyticEvents stem, const std::string& adUnitId,
+                  const std::string& error);
     void OnBannerLoaded(const std::string& adUnitId, float height);
     void OnBannerFailed(const std::string& adUnitId, const std::string& error);
     void OnRewardedClosed(const std::string& adUnitId);

@@ -27,18 +27,22 @@ void ShareMediaManager::Share(const std::string& chooseText, const std::string& 
                               const engine::RenderTexture* texture, const char* targetPackage,
                               const char* targetActivity) {
     if (!OnAndroid()) return;
-    std::vector<std::string> arguments{_plugin.CurrentActivity(), EncodePicture(texture), message, chooseText};
+    std::vector<std::string> arguments{_plugin.CurrentActivity(), EncodePicture(texture), message,
+                                       chooseText};
     if (targetPackage) arguments.emplace_back(targetPackage);
     if (targetActivity) arguments.emplace_back(targetActivity);
-    const char* method = !targetPackage ? "NativeShare" : targetActivity ? "ShareWithoutChooser" : "ShareWithChooser";
+    const char* method = !targetPackage   ? "NativeShare"
+                         : targetActivity ? "ShareWithoutChooser"
+                                          : "ShareWithChooser";
     _plugin.CallStatic(sdk::SharePlugin::kClassName, method, arguments);
 }
 
 void ShareMediaManager::ShareOnInstagram(const std::string& chooseText, const std::string& message,
                                          const engine::RenderTexture* texture, InstagramShareType type) {
-    const char* activity = type == InstagramShareType::FEED    ? "com.instagram.share.handleractivity.ShareHandlerActivity"
-                           : type == InstagramShareType::STORY ? "com.instagram.share.handleractivity.StoryShareHandlerActivity"
-                                                               : nullptr;
+    const char* activity =
+        type == InstagramShareType::FEED    ? "com.instagram.share.handleractivity.ShareHandlerActivity"
+        : type == InstagramShareType::STORY ? "com.instagram.share.handleractivity.StoryShareHandlerActivity"
+                                            : nullptr;
     Share(chooseText, message, texture, kInstagram, activity);
 }
 
@@ -53,9 +57,11 @@ void ShareMediaManager::ShareOnTwitter(const std::string& chooseText, const std:
 void ShareMediaManager::ShareOnFacebook(const std::string& chooseText, const std::string& message,
                                         const engine::RenderTexture* texture, FacebookShareType type) {
     const char* activity =
-        type == FacebookShareType::POST    ? "com.facebook.composer.shareintent.ImplicitShareIntentHandlerDefaultAlias"
-        : type == FacebookShareType::STORY ? "com.facebook.inspiration.shortcut.InspirationCameraExternalShareActivityTestA"
-                                           : nullptr;
+        type == FacebookShareType::POST
+            ? "com.facebook.composer.shareintent.ImplicitShareIntentHandlerDefaultAlias"
+        : type == FacebookShareType::STORY
+            ? "com.facebook.inspiration.shortcut.InspirationCameraExternalShareActivityTestA"
+            : nullptr;
     Share(chooseText, message, texture, kFacebook, activity);
 }
 

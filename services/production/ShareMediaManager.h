@@ -32,8 +32,8 @@ public:
 
 private:
     // CHOOSER (no activity class) goes through the system chooser, anything else straight to the activity.
-    void Share(const std::string& chooseText, const std::string& message, const engine::RenderTexture* texture,
-               const char* targetPackage, const char* targetActivity);
+    void Share(const std::string& chooseText, const std::string& message,
+               const engine::RenderTexture* texture, const char* targetPackage, const char* targetActivity);
     bool OnAndroid() const { return _platform == "Android"; }
 
     sdk::SharePlugin& _plugin;

@@ -11,11 +11,17 @@ void SocialPlatformManager::Initialize(bool logEnabled) {
     if (IsLoggedin()) Authenticate(nullptr);
 }
 
-bool SocialPlatformManager::IsAuthenticated() const { return _sdk.IsAuthenticated(); }
+bool SocialPlatformManager::IsAuthenticated() const {
+    return _sdk.IsAuthenticated();
+}
 
-bool SocialPlatformManager::IsLoggedin() const { return _store.GetInt(LoggedinKey, 0) == 1; }
+bool SocialPlatformManager::IsLoggedin() const {
+    return _store.GetInt(LoggedinKey, 0) == 1;
+}
 
-void SocialPlatformManager::SetIsLoggedin(bool loggedin) { _store.SetInt(LoggedinKey, loggedin ? 1 : 0); }
+void SocialPlatformManager::SetIsLoggedin(bool loggedin) {
+    _store.SetInt(LoggedinKey, loggedin ? 1 : 0);
+}
 
 void SocialPlatformManager::Authenticate(std::function<void(bool)> callback) {
     if (IsAuthenticated()) return;
@@ -34,7 +40,8 @@ void SocialPlatformManager::OnAuthenticated(bool success) {
 
 void SocialPlatformManager::ReportScore(long long score, const std::string& boardID) {
     if (!IsAuthenticated()) return;
-    _sdk.ReportScore(score, boardID, [this, score, boardID](bool sent) { ReportScoreCalback.Raise(score, boardID, sent); });
+    _sdk.ReportScore(score, boardID,
+                     [this, score, boardID](bool sent) { ReportScoreCalback.Raise(score, boardID, sent); });
 }
 
 void SocialPlatformManager::ReportProgress(const std::string& achievementID, double progress) {
@@ -61,11 +68,17 @@ void SocialPlatformManager::ShowOrSignInFirst(void (sdk::GameServiceSdk::*show)(
     });
 }
 
-void SocialPlatformManager::ShowLeaderboards() { ShowOrSignInFirst(&sdk::GameServiceSdk::ShowLeaderboardUI); }
+void SocialPlatformManager::ShowLeaderboards() {
+    ShowOrSignInFirst(&sdk::GameServiceSdk::ShowLeaderboardUI);
+}
 
-void SocialPlatformManager::ShowAchievements() { ShowOrSignInFirst(&sdk::GameServiceSdk::ShowAchievementsUI); }
+void SocialPlatformManager::ShowAchievements() {
+    ShowOrSignInFirst(&sdk::GameServiceSdk::ShowAchievementsUI);
+}
 
-void SocialPlatformManager::SignOut() { _sdk.SignOut(); }
+void SocialPlatformManager::SignOut() {
+    _sdk.SignOut();
+}
 
 void SocialPlatformManager::OnApplicationPause(bool paused) {
     if (paused) SetIsLoggedin(IsAuthenticated());

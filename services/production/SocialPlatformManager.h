@@ -19,7 +19,8 @@ namespace tidepool::services::production {
 // first. A sign-in asked for while one is under way joins it instead of starting a second one.
 class SocialPlatformManager final : public ISocialPlatformManager {
 public:
-    SocialPlatformManager(sdk::GameServiceSdk& sdk, engine::SettingsStore& store) : _sdk(sdk), _store(store) {}
+    SocialPlatformManager(sdk::GameServiceSdk& sdk, engine::SettingsStore& store)
+        : _sdk(sdk), _store(store) {}
     SocialPlatformManager(const SocialPlatformManager&) = delete;
     SocialPlatformManager& operator=(const SocialPlatformManager&) = delete;
 

@@ -35,7 +35,8 @@ private:
 };
 
 // The journal lines of one call (or of every call when empty).
-inline std::vector<nlohmann::ordered_json> JournalLines(const std::filesystem::path& file, const std::string& call = {}) {
+inline std::vector<nlohmann::ordered_json> JournalLines(const std::filesystem::path& file,
+                                                        const std::string& call = {}) {
     std::vector<nlohmann::ordered_json> lines;
     for (auto& line : Journal::ReadLines(file))
         if (call.empty() || line.value("call", "") == call) lines.push_back(std::move(line));

@@ -10,9 +10,13 @@ namespace {
 using testing::JournalLines;
 using testing::ServicesWorld;
 
-production::MoPubAdManager& Adapter() { return static_cast<production::AdManager&>(Conveyo::Ads()).Adapter(); }
+production::MoPubAdManager& Adapter() {
+    return static_cast<production::AdManager&>(Conveyo::Ads()).Adapter();
+}
 
-AdRequestStatus InterstitialStatus() { return Adapter().InterstitialRequestData("int-1")->requestStatus; }
+AdRequestStatus InterstitialStatus() {
+    return Adapter().InterstitialRequestData("int-1")->requestStatus;
+}
 
 std::vector<double> CallTimes(const std::filesystem::path& journal, const char* call) {
     std::vector<double> times;
@@ -28,7 +32,8 @@ std::vector<double> Gaps(const std::vector<double>& times) {
 
 void ExpectGaps(const std::vector<double>& actual, const std::vector<double>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1.5 / 60.0) << "gap " << i;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1.5 / 60.0) << "gap " << i;
 }
 
 auto NoFill = [](ConveyoOptions& o) {
@@ -40,7 +45,8 @@ TEST(AdManager, AFailingInterstitialIsRetriedAtTheGapsMeasuredFromEachLoadCall) 
     ServicesWorld game({.options = NoFill});
     game.ApplyRemoteAdSettings();
     game.world.RunFor(0.8);
-    ASSERT_EQ(CallTimes(game.Journal("ads"), "RequestInterstitialAd").size(), 1u);  // at once once the SDK is up
+    ASSERT_EQ(CallTimes(game.Journal("ads"), "RequestInterstitialAd").size(),
+              1u);  // at once once the SDK is up
     EXPECT_EQ(InterstitialStatus(), AdRequestStatus::REQUESTING);
     game.world.RunFor(110.0);
     // 3, 1, 15, 30: the first wait has no earlier call to count from, then 1, 15 and every 30 s.
@@ -64,9 +70,10 @@ TEST(AdManager, NoAdsTextsInAnyLetterCaseAreNoFillAndOtherFailuresAreErrors) {
         const char* error;
         AdRequestStatus expected;
         const char* event;
-    } cases[] = {{"NO ADS FOUND.", AdRequestStatus::NO_FILL, "AD_INT_REQ_NO_FILL_Mopub"},
-                 {"There were No Ads For Ad Unit 'int-1'", AdRequestStatus::NO_FILL, "AD_INT_REQ_NO_FILL_Mopub"},
-                 {"Network timeout", AdRequestStatus::ERROR, "AD_INT_REQ_ERROR_Mopub"}};
+    } cases[] = {
+        {"NO ADS FOUND.", AdRequestStatus::NO_FILL, "AD_INT_REQ_NO_FILL_Mopub"},
+        {"There were No Ads For Ad Unit 'int-1'", AdRequestStatus::NO_FILL, "AD_INT_REQ_NO_FILL_Mopub"},
+        {"Network timeout", AdRequestStatus::ERROR, "AD_INT_REQ_ERROR_Mopub"}};
     for (const auto& c : cases) {
         ServicesWorld game({.options = [](ConveyoOptions& o) { o.sdk.ads.neverAnswers = true; }});
         game.ApplyRemoteAdSettings();

@@ -11,7 +11,9 @@ namespace {
 using testing::JournalLines;
 using testing::ServicesWorld;
 
-size_t Count(const std::filesystem::path& journal, const char* call) { return JournalLines(journal, call).size(); }
+size_t Count(const std::filesystem::path& journal, const char* call) {
+    return JournalLines(journal, call).size();
+}
 
 size_t CountEvents(const std::filesystem::path& gameAnalytics, const std::string& name) {
     size_t n = 0;
@@ -21,7 +23,8 @@ size_t CountEvents(const std::filesystem::path& gameAnalytics, const std::string
 
 size_t CountTokens(const std::filesystem::path& attribution, const std::string& token) {
     size_t n = 0;
-    for (const auto& line : JournalLines(attribution, "TrackEvent")) n += line["eventToken"] == sdk::Secret::Redact(token);
+    for (const auto& line : JournalLines(attribution, "TrackEvent"))
+        n += line["eventToken"] == sdk::Secret::Redact(token);
     return n;
 }
 
@@ -35,7 +38,9 @@ TEST(AdPacing, NoInterstitialShowsInsideTheGapYetTheAskStillCountsForTheGoals) {
     game.ApplyRemoteAdSettings();
     std::vector<WatchedAd> watched;
     auto subscription = CV_AdUtility::OnInterstitialAdWatched.Subscribe(
-        [&](std::string unit, std::string target, AdResult result) { watched.push_back({unit, target, result}); });
+        [&](std::string unit, std::string target, AdResult result) {
+            watched.push_back({unit, target, result});
+        });
 
     game.world.RunFor(10.0);
     ASSERT_TRUE(CV_AdUtility::IsInterstitialReady());
@@ -71,6 +76,16 @@ TEST(AdPacing, NoInterstitialShowsInsideTheGapYetTheAskStillCountsForTheGoals) {
     EXPECT_EQ(CountTokens(game.Journal("attribution"), "tok-int"), 1u);
 }
 
+TEST(AdPacing, TheGapAndTheLoadsRunOnRealTimeWhileGameTimeStands) {
+    ServicesWorld game({.options = [](ConveyoOptions& o) { o.sdk.ads.fillRate = 0.0; }});
+    game.world.Time().SetTimeScale(0.f);  // a paused level: the chest room stops game time
+    game.ApplyRemoteAdSettings();
+    game.world.RunFor(17.0);
+    EXPECT_EQ(Count(game.Journal("ads"), "RequestInterstitialAd"), 3u);  // at once, +1 s, +15 s
+    EXPECT_GE(game.pacing->InterstitalWaitTimer(), 16.5f);
+    EXPECT_TRUE(game.pacing->CanShowInterstitial());
+}
+
 TEST(AdPacing, AShowGapOfZeroLetsEveryLoadedInterstitialShow) {
     ServicesWorld game;
     game.remote->gap = 0;
@@ -95,7 +110,8 @@ TEST(AdPacing, AnInterstitialThatFailsToStartEndsInErrorAndRestartsTheGapLikeACl
     engine::LogCapture log;
     EXPECT_TRUE(CV_AdUtility::ShowInterstitialAd(""));
     EXPECT_EQ(results, std::vector<AdResult>{AdResult::ERROR});
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "MopubAdManager - ShowInterstitialAd: no interstitial loaded"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "MopubAdManager - ShowInterstitialAd: no interstitial loaded"));
     EXPECT_FLOAT_EQ(game.pacing->InterstitalWaitTimer(), 0.f);
     game.world.RunFor(3.1);  // 3 s after the previous call
     EXPECT_EQ(Count(game.Journal("ads"), "RequestInterstitialAd"), 2u);
@@ -137,11 +153,14 @@ TEST(AdPacing, RewardedOutcomesReachEveryHandlerAndOnlyTheirOwnLabelGrantsOnRewa
         const size_t requestsBefore = Count(game.Journal("ads"), "RequestRewardedVideo");
         game.world.RunFor(5.1);
         EXPECT_EQ(results, std::vector<AdResult>{c.expected});
-        EXPECT_EQ(heard, (std::vector<std::string>{"WheelRewarded:WheelRewarded", "MoneyBubble:WheelRewarded"}));
+        EXPECT_EQ(heard,
+                  (std::vector<std::string>{"WheelRewarded:WheelRewarded", "MoneyBubble:WheelRewarded"}));
         EXPECT_EQ(wheelGrants, c.expected == AdResult::REWARD ? 1 : 0);
         EXPECT_EQ(bubbleGrants, 0);
-        for (const char* e : {"AD_REW_SHOW_REWARD_Mopub", "AD_REW_SHOW_CLOSE_Mopub", "AD_REW_SHOW_ERROR_Mopub"})
-            EXPECT_EQ(CountEvents(game.Journal("gameanalytics"), e), std::string(e) == c.event ? 1u : 0u) << e;
+        for (const char* e :
+             {"AD_REW_SHOW_REWARD_Mopub", "AD_REW_SHOW_CLOSE_Mopub", "AD_REW_SHOW_ERROR_Mopub"})
+            EXPECT_EQ(CountEvents(game.Journal("gameanalytics"), e), std::string(e) == c.event ? 1u : 0u)
+                << e;
         // The next video is asked for as soon as the outcome is in (the wait counts from the previous call).
         EXPECT_EQ(Count(game.Journal("ads"), "RequestRewardedVideo"), requestsBefore + 1);
         EXPECT_EQ(CV_AdUtility::RewardedFrom(), "WheelRewarded");
@@ -153,7 +172,8 @@ TEST(AdPacing, ARewardedAskWithoutAVideoSendsOnlyTheOpportunity) {
     game.ApplyRemoteAdSettings();
     game.world.RunFor(1.5);
     int heard = 0;
-    auto subscription = CV_AdUtility::OnRewardedAdWatched.Subscribe([&](std::string, std::string, AdResult) { ++heard; });
+    auto subscription =
+        CV_AdUtility::OnRewardedAdWatched.Subscribe([&](std::string, std::string, AdResult) { ++heard; });
     EXPECT_FALSE(CV_AdUtility::HasRewardedVideo());
     EXPECT_FALSE(CV_AdUtility::ShowRewardedAd("3MoreKeys"));
     game.world.RunFor(10.0);
@@ -173,17 +193,20 @@ TEST(AdGoals, TenRewardedShowsFromAFreshInstallSendTheFirstGoalOnce) {
 }
 
 TEST(AdGoals, PointsJumpingPastTwoThresholdsSendBothGoalsInOrder) {
-    ServicesWorld game({.options = [](ConveyoOptions& o) { o.assets->CV_AppTrackingConfig.RewardedPoint = 220; },
-                        .store = [](engine::SettingsStore& s) {
-                            s.SetInt("AppTrackingAdGoalPoints", 390);
-                            s.SetInt("AppTrackingAdGoalIndex", 1);
-                        }});
+    ServicesWorld game(
+        {.options = [](ConveyoOptions& o) { o.assets->CV_AppTrackingConfig.RewardedPoint = 220; },
+         .store =
+             [](engine::SettingsStore& s) {
+                 s.SetInt("AppTrackingAdGoalPoints", 390);
+                 s.SetInt("AppTrackingAdGoalIndex", 1);
+             }});
     CV_AppTrackingAnalyticUtility::SetRewardedAdCount();
     EXPECT_EQ(CV_AppTrackingAnalyticUtility::GetAppTrackingAdGoalIndex(), 3);
     std::vector<std::string> tokens;
     for (const auto& line : JournalLines(game.Journal("attribution"), "TrackEvent"))
         tokens.push_back(line["eventToken"].get<std::string>());
-    EXPECT_EQ(tokens, (std::vector<std::string>{sdk::Secret::Redact("tok-goal-2"), sdk::Secret::Redact("tok-goal-3")}));
+    EXPECT_EQ(tokens, (std::vector<std::string>{sdk::Secret::Redact("tok-goal-2"),
+                                                sdk::Secret::Redact("tok-goal-3")}));
     CV_AppTrackingAnalyticUtility::SetRewardedAdCount();  // every goal is spent
     EXPECT_EQ(JournalLines(game.Journal("attribution"), "TrackEvent").size(), 2u);
 }
@@ -192,7 +215,8 @@ TEST(AdGoals, TheGenericEventRefusesAnEmptyTokenAndKeepsItsParameterOrder) {
     ServicesWorld game;
     engine::LogCapture log;
     CV_AppTrackingAnalyticUtility::SendAppTrackingAnalyticEvent("", {{"CT", "x"}});
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Send App Tracking Analytic error \"EVENT TOKEN IS EMPTY\""));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Send App Tracking Analytic error \"EVENT TOKEN IS EMPTY\""));
     CV_AppTrackingAnalyticUtility::SendAppTrackingAnalyticEvent("tok-rc", {{"CT", "B"}, {"AV", "1.0.3"}});
     const auto lines = JournalLines(game.Journal("attribution"), "TrackEvent");
     ASSERT_EQ(lines.size(), 1u);

@@ -12,8 +12,8 @@ using testing::JournalLines;
 using testing::ServicesWorld;
 
 // Lines of one event (or user property) name in a journal.
-std::vector<nlohmann::ordered_json> Named(const std::filesystem::path& journal, const char* call, const char* field,
-                                          const std::string& name) {
+std::vector<nlohmann::ordered_json> Named(const std::filesystem::path& journal, const char* call,
+                                          const char* field, const std::string& name) {
     std::vector<nlohmann::ordered_json> found;
     for (auto& line : JournalLines(journal, call))
         if (line[field] == name) found.push_back(std::move(line));
@@ -24,9 +24,15 @@ class AnalyticsTest : public ::testing::Test {
 protected:
     AnalyticsTest() { game.world.RunFor(1.0); }  // started, Firebase and Facebook ready
 
-    auto GameAnalytics(const std::string& name) { return Named(game.Journal("gameanalytics"), "NewDesignEvent", "eventId", name); }
-    auto Firebase(const std::string& name) { return Named(game.Journal("firebase_analytics"), "LogEvent", "name", name); }
-    auto Facebook(const std::string& name) { return Named(game.Journal("facebook"), "LogAppEvent", "logEvent", name); }
+    auto GameAnalytics(const std::string& name) {
+        return Named(game.Journal("gameanalytics"), "NewDesignEvent", "eventId", name);
+    }
+    auto Firebase(const std::string& name) {
+        return Named(game.Journal("firebase_analytics"), "LogEvent", "name", name);
+    }
+    auto Facebook(const std::string& name) {
+        return Named(game.Journal("facebook"), "LogAppEvent", "logEvent", name);
+    }
 
     ServicesWorld game;
 };
@@ -34,7 +40,8 @@ protected:
 TEST_F(AnalyticsTest, PlainEventsReachAllThreeAndParameterEventsNeverGameAnalytics) {
     CV_AnalyticsUtility::SendEvent("GD_LevelComplete");
     CV_AnalyticsUtility::SendEventWithValue("GD_Valued", 3.5f);
-    CV_AnalyticsUtility::SendEventWithParameters("ConfigTag", {{"count", 3}, {"InCacheConfig", std::string("A")}, {"ratio", 0.5f}});
+    CV_AnalyticsUtility::SendEventWithParameters(
+        "ConfigTag", {{"count", 3}, {"InCacheConfig", std::string("A")}, {"ratio", 0.5f}});
     EXPECT_EQ(GameAnalytics("GD_LevelComplete").size(), 1u);
     EXPECT_EQ(Firebase("GD_LevelComplete").size(), 1u);
     EXPECT_EQ(Facebook("GD_LevelComplete").size(), 1u);
@@ -55,7 +62,8 @@ TEST_F(AnalyticsTest, PlainEventsReachAllThreeAndParameterEventsNeverGameAnalyti
 TEST_F(AnalyticsTest, AParameterOfAnUnsupportedTypeDropsOnlyTheFirebaseHalf) {
     engine::LogCapture log;
     CV_AnalyticsUtility::SendEventWithParameters("GD_Flag", {{"n", 1}, {"won", true}});
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Parameter (won) type must be string, float, double, int, long"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Parameter (won) type must be string, float, double, int, long"));
     EXPECT_TRUE(Firebase("GD_Flag").empty());
     EXPECT_EQ(Facebook("GD_Flag").size(), 1u);
 }

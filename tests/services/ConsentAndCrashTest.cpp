@@ -18,7 +18,8 @@ auto ConsentRulesApply = [](ConveyoOptions& o) { o.sdk.consent.gdprApplicable = 
 std::vector<std::string> ConsentEvents(ServicesWorld& game) {
     std::vector<std::string> oks;
     for (const auto& line : JournalLines(game.Journal("attribution"), "TrackEvent"))
-        if (line["eventToken"] == sdk::Secret::Redact("tok-ucs")) oks.push_back(line["callbackParameters"]["ok"]);
+        if (line["eventToken"] == sdk::Secret::Redact("tok-ucs"))
+            oks.push_back(line["callbackParameters"]["ok"]);
     return oks;
 }
 
@@ -69,7 +70,9 @@ TEST(Consent, APlayerWhoRefusesInTheDialogIsReportedOnceAndStartsWithoutPersonal
         EXPECT_EQ(ConsentEvents(game), std::vector<std::string>{"0"});
         carried.SetInt("CV_GDPR_CONSENT", game.store.GetInt("CV_GDPR_CONSENT", -1));
     }
-    ServicesWorld next({.store = [&carried](engine::SettingsStore& s) { s.SetInt("CV_GDPR_CONSENT", carried.GetInt("CV_GDPR_CONSENT")); }});
+    ServicesWorld next({.store = [&carried](engine::SettingsStore& s) {
+        s.SetInt("CV_GDPR_CONSENT", carried.GetInt("CV_GDPR_CONSENT"));
+    }});
     next.world.Frame();
     const auto init = JournalLines(next.Journal("ads"), "InitializeSdk").at(0);
     EXPECT_EQ(init["mediatedNetworks"][0]["mediationSettings"]["npa"], "1");
@@ -81,8 +84,9 @@ TEST(Consent, ADialogAskedForBeforeItHasLoadedIsShownOnceItLoads) {
     int loaded = 0, shown = 0;
     auto onLoaded = Conveyo::GDPR().OnConsentDialogLoaded.Subscribe([&] {
         ++loaded;
-        shownBeforeLoadedWasHeard = !JournalLines(game.Journal("consent"), "ShowConsentDialog").empty() &&
-                                    JournalLines(game.Journal("consent"), "ShowConsentDialog").back()["shown"] == true;
+        shownBeforeLoadedWasHeard =
+            !JournalLines(game.Journal("consent"), "ShowConsentDialog").empty() &&
+            JournalLines(game.Journal("consent"), "ShowConsentDialog").back()["shown"] == true;
     });
     auto onShown = Conveyo::GDPR().OnConsentDialogShown.Subscribe([&] { ++shown; });
     Conveyo::GDPR().ShowConsentDialog();
@@ -100,15 +104,20 @@ TEST(Firebase, TwoServicesWaitingForTheCheckShareOneCheckAndBothLearnItsResult) 
     } cases[] = {{"Available", true}, {"UnavailableMissing", false}};
     for (const auto& c : cases) {
         engine::LogCapture log;
-        ServicesWorld game({.options = [&c](ConveyoOptions& o) { o.sdk.firebase.dependencyStatus = c.status; }});
+        ServicesWorld game(
+            {.options = [&c](ConveyoOptions& o) { o.sdk.firebase.dependencyStatus = c.status; }});
         game.world.RunFor(1.0);
         EXPECT_EQ(game.Sdks().Firebase().ChecksStarted(), 1);
-        EXPECT_EQ(static_cast<production::CrashReportManager&>(Conveyo::CrashReports()).IsInitialized(), c.usable);
+        EXPECT_EQ(static_cast<production::CrashReportManager&>(Conveyo::CrashReports()).IsInitialized(),
+                  c.usable);
         CV_AnalyticsUtility::SendEvent("GD_Probe");
-        EXPECT_EQ(JournalLines(game.Journal("firebase_analytics"), "LogEvent").size(), c.usable ? 1u : 0u) << c.status;
-        EXPECT_EQ(log.Contains(engine::LogLevel::Warning,
-                               std::string("FirebaseManager -> Could not resolve all Firebase dependencies: ") + c.status),
-                  !c.usable);
+        EXPECT_EQ(JournalLines(game.Journal("firebase_analytics"), "LogEvent").size(), c.usable ? 1u : 0u)
+            << c.status;
+        EXPECT_EQ(
+            log.Contains(
+                engine::LogLevel::Warning,
+                std::string("FirebaseManager -> Could not resolve all Firebase dependencies: ") + c.status),
+            !c.usable);
     }
 }
 

@@ -25,9 +25,11 @@ std::string ReadAll(const std::filesystem::path& folder) {
 }
 
 TEST(Conveyo, TheStartStepStartsTheServicesInOrderWithTheStoredConsent) {
-    ServicesWorld game({.options = [](ConveyoOptions& o) {
-                            o.assets->AdditionalNetworkConfig.TikTokAppKeyAndroid = sdk::Secret("tiktok-key");
-                        },
+    ServicesWorld game({.options =
+                            [](ConveyoOptions& o) {
+                                o.assets->AdditionalNetworkConfig.TikTokAppKeyAndroid =
+                                    sdk::Secret("tiktok-key");
+                            },
                         .store = [](engine::SettingsStore& s) { s.SetInt("CV_GDPR_CONSENT", 0); }});
     EXPECT_EQ(game.facade->gameObject().Name(), "Conveyo");
     EXPECT_EQ(game.pacing->gameObject().Name(), "ConveyoUtilityManager");
@@ -58,7 +60,8 @@ TEST(Conveyo, ASecondFacadeDestroysItselfAndLeavesTheFirstInCharge) {
     engine::MemorySettingsStore otherStore;
     ConveyoOptions options;
     options.assets = testing::TestAssets();
-    auto& second = game.world.MainScene().CreateGameObject("Second").AddComponent<Conveyo>(otherStore, std::move(options));
+    auto& second = game.world.MainScene().CreateGameObject("Second").AddComponent<Conveyo>(
+        otherStore, std::move(options));
     engine::Ref<Conveyo> secondRef(second);
     EXPECT_EQ(Conveyo::Instance(), game.facade);
     game.world.Frame();
@@ -111,8 +114,8 @@ TEST(Conveyo, NoSecretReachesALogOrAJournal) {
         game.world.RunFor(6.0);
         const std::string everything = ReadAll(game.folder.Path());
         ASSERT_FALSE(everything.empty());
-        for (const char* secret : {"app-token-secret", "fyber-id-secret", "fb-token-secret", "ga-secret-key", "tok-ucs",
-                                   "tok-int", "tok-rc"})
+        for (const char* secret : {"app-token-secret", "fyber-id-secret", "fb-token-secret", "ga-secret-key",
+                                   "tok-ucs", "tok-int", "tok-rc"})
             EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
     }
     for (const auto& line : log.Lines())

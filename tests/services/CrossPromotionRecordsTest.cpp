@@ -19,29 +19,37 @@ TEST(CrossPromotion, AWellFormedFillAndErrorAreRead) {
     EXPECT_EQ(f.project.store_url, "market://details?id=com.other");
     EXPECT_EQ(f.campaign.image_url, "https://cdn.example/img.png");
 
-    const auto error = ParseCrossPromotionResponse(R"({"status": "error", "req_id": "r2", "code": "E1", "message": "no fill"})");
+    const auto error = ParseCrossPromotionResponse(
+        R"({"status": "error", "req_id": "r2", "code": "E1", "message": "no fill"})");
     ASSERT_TRUE(std::holds_alternative<CrossPromotionErrorResponse>(error));
     EXPECT_EQ(std::get<CrossPromotionErrorResponse>(error).code, "E1");
 }
 
 TEST(CrossPromotion, AnswersFromOutsideAreUntrusted) {
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
-    const std::string huge = std::string(R"({"status": ")") + std::string(70000, 'x') + R"(", "req_id": "r"})";
+    const std::string huge =
+        std::string(R"({"status": ")") + std::string(70000, 'x') + R"(", "req_id": "r"})";
     std::string replaced(kFill);
-    const std::string badLinks[] = {
-        "market://details?id=com.other\" onclick=\"x", "file:///etc/passwd", "javascript:alert(1)",
-        "http://plain.example/app"};
-    std::vector<std::string> hostile = {deep, huge, "[]", "not json", R"({"status": 1, "req_id": "r"})",
-                                        R"({"status": "ok", "req_id": "r", "project": "x"})",
-                                        std::string(R"({"status": "ok", "req_id": ")") + std::string(3000, 'r') + "\"}",
-                                        "{\"status\": \"ok\", \"req_id\": \"\xff\xfe\"}"};
+    const std::string badLinks[] = {"market://details?id=com.other\" onclick=\"x", "file:///etc/passwd",
+                                    "javascript:alert(1)", "http://plain.example/app"};
+    std::vector<std::string> hostile = {
+        deep,
+        huge,
+        "[]",
+        "not json",
+        R"({"status": 1, "req_id": "r"})",
+        R"({"status": "ok", "req_id": "r", "project": "x"})",
+        std::string(R"({"status": "ok", "req_id": ")") + std::string(3000, 'r') + "\"}",
+        "{\"status\": \"ok\", \"req_id\": \"\xff\xfe\"}"};
     for (const auto& link : badLinks) {
         std::string text(kFill);
-        text.replace(text.find("market://details?id=com.other"), std::string("market://details?id=com.other").size(), link);
+        text.replace(text.find("market://details?id=com.other"),
+                     std::string("market://details?id=com.other").size(), link);
         hostile.push_back(text);
     }
     std::string image(kFill);
-    image.replace(image.find("https://cdn.example"), 19, "market://cdn.example");  // an image must come over https
+    image.replace(image.find("https://cdn.example"), 19,
+                  "market://cdn.example");  // an image must come over https
     hostile.push_back(image);
     for (const auto& text : hostile)
         EXPECT_TRUE(std::holds_alternative<CrossPromotionParseError>(ParseCrossPromotionResponse(text)))

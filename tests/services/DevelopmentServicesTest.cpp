@@ -23,8 +23,10 @@ std::vector<AdResult> RewardedOutcomes(std::uint32_t seed, int shows) {
     ServicesWorld game({.options = Development(seed)});
     game.world.Frame();
     std::vector<AdResult> results;
-    auto subscription = CV_AdUtility::OnRewardedAdWatched.Subscribe(
-        [&](std::string, std::string from, AdResult result) { if (from == "MoneyBubble") results.push_back(result); });
+    auto subscription =
+        CV_AdUtility::OnRewardedAdWatched.Subscribe([&](std::string, std::string from, AdResult result) {
+            if (from == "MoneyBubble") results.push_back(result);
+        });
     for (int i = 0; i < shows; ++i) {
         EXPECT_TRUE(CV_AdUtility::HasRewardedVideo());
         EXPECT_TRUE(CV_AdUtility::ShowRewardedAd("MoneyBubble"));  // answered at once
@@ -69,9 +71,11 @@ TEST(DevelopmentServices, SimulatedAnalyticsChecksCallsAndSendsNothing) {
     const AnalyticParameters flagged{{"won", false}};
     Conveyo::Analytics().SendEvent("GD_Score", &flagged, 1.f);
     Conveyo::Analytics().SendEvent("GD_Nowhere", std::vector<AnalyticPlatform>{});
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "SendEvent - Parameter type must be string, float, double, int, long"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "SendEvent with Value - Parameter type must be string, float, double, int, long : won"));
+                             "SendEvent - Parameter type must be string, float, double, int, long"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error,
+                     "SendEvent with Value - Parameter type must be string, float, double, int, long : won"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "You should have at least one AnalyticPlatform"));
     EXPECT_FALSE(std::filesystem::exists(game.Journal("gameanalytics")));
     EXPECT_FALSE(std::filesystem::exists(game.Journal("firebase_analytics")));
@@ -96,7 +100,8 @@ TEST(DevelopmentServices, TheSimulatedAdapterFillsBannersAndCanEndARewardedShowI
     EXPECT_FLOAT_EQ(bannerHeight, 50.f);
 
     std::map<AdResult, int> outcomes;
-    auto shown = adapter.OnRewardedVideoShowEvent.Subscribe([&](std::string, std::string, AdResult r) { ++outcomes[r]; });
+    auto shown = adapter.OnRewardedVideoShowEvent.Subscribe(
+        [&](std::string, std::string, AdResult r) { ++outcomes[r]; });
     for (int i = 0; i < 200; ++i) {
         adapter.RequestRewardedVideo("r");
         EXPECT_EQ(adapter.RewardedRequestData("r")->requestStatus, AdRequestStatus::REQUESTING);

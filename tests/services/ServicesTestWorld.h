@@ -34,9 +34,10 @@ inline UtcClock::TimePoint Utc(int y, unsigned m, unsigned d, int hour = 10) {
 
 inline ServiceAssets TestAssets() {
     ServiceAssets assets;
-    assets.AndroidMoPubAdManagerConfig = {{{"Interstitial", "int-1"}}, {{"Rewarded", "rew-1"}}, {}, {{"Banner", "ban-1"}}};
-    assets.AppTrackingManagerConfig = {sdk::Secret("app-token-secret"), "tok-int", "tok-int-opp", "tok-rew", "tok-rew-opp",
-                                       "tok-ucs"};
+    assets.AndroidMoPubAdManagerConfig = {
+        {{"Interstitial", "int-1"}}, {{"Rewarded", "rew-1"}}, {}, {{"Banner", "ban-1"}}};
+    assets.AppTrackingManagerConfig = {
+        sdk::Secret("app-token-secret"), "tok-int", "tok-int-opp", "tok-rew", "tok-rew-opp", "tok-ucs"};
     assets.CV_AppTrackingConfig.AdGoal1ID = "tok-goal-1";
     assets.CV_AppTrackingConfig.AdGoal2ID = "tok-goal-2";
     assets.CV_AppTrackingConfig.AdGoal3ID = "tok-goal-3";
@@ -69,7 +70,8 @@ public:
         const CV_AppTrackingConfig goals = options.assets->CV_AppTrackingConfig;
         auto link = std::make_unique<FakeRemoteConfig>();
         remote = link.get();
-        facade = &world.MainScene().CreateGameObject("Services").AddComponent<Conveyo>(store, std::move(options));
+        facade =
+            &world.MainScene().CreateGameObject("Services").AddComponent<Conveyo>(store, std::move(options));
         facade->SetRemoteConfigLink(std::move(link));
         pacing = &world.MainScene().CreateGameObject("Pacing").AddComponent<ConveyoUtilityManager>(goals);
     }
@@ -84,7 +86,9 @@ public:
     }
 
     sdk::SdkSuite& Sdks() { return facade->Sdks(); }
-    std::filesystem::path Journal(const char* sdkName) const { return folder.Path() / "sdk" / (std::string(sdkName) + ".jsonl"); }
+    std::filesystem::path Journal(const char* sdkName) const {
+        return folder.Path() / "sdk" / (std::string(sdkName) + ".jsonl");
+    }
     double Now() const { return world.Time().RealtimeExact(); }
     // Goes to the background for this many seconds and comes back.
     void Background(double seconds) {

@@ -42,14 +42,13 @@ TEST(Sessions, DaysAreCountedByCalendarDateAcrossMonthAndYearEnds) {
         UtcClock::TimePoint now;
         int expectedDays;
     } steps[] = {
-        {Utc(2025, 1, 30), 0},      // first start: the date is stored, nothing counted
-        {Utc(2025, 1, 30, 23), 0},  // same day
-        {Utc(2025, 1, 31), 1},      // next day within the month
-        {Utc(2025, 2, 1), 2},       // the 1st after a counted 31st
-        {Utc(2025, 2, 15), 3},      // a day later in the month, several days on
-        {Utc(2025, 2, 10), 3},      // the clock set back: nothing
-        {Utc(2025, 12, 31), 4},
-        {Utc(2026, 1, 1), 5},  // across the year end
+        {Utc(2025, 1, 30), 0},                            // first start: the date is stored, nothing counted
+        {Utc(2025, 1, 30, 23), 0},                        // same day
+        {Utc(2025, 1, 31), 1},                            // next day within the month
+        {Utc(2025, 2, 1), 2},                             // the 1st after a counted 31st
+        {Utc(2025, 2, 15), 3},                            // a day later in the month, several days on
+        {Utc(2025, 2, 10), 3},                            // the clock set back: nothing
+        {Utc(2025, 12, 31), 4},    {Utc(2026, 1, 1), 5},  // across the year end
     };
     engine::MemorySettingsStore store;
     ManualUtcClock clock;
@@ -63,7 +62,8 @@ TEST(Sessions, DaysAreCountedByCalendarDateAcrossMonthAndYearEnds) {
 }
 
 TEST(Sessions, DatesKeepTheirLiteralPatternAndABrokenStoredDateRestartsTheCount) {
-    EXPECT_EQ(SessionCounter::ParseDate("02/29/2024 23:59:58"), Utc(2024, 2, 29, 23) + std::chrono::minutes(59) + std::chrono::seconds(58));
+    EXPECT_EQ(SessionCounter::ParseDate("02/29/2024 23:59:58"),
+              Utc(2024, 2, 29, 23) + std::chrono::minutes(59) + std::chrono::seconds(58));
     for (const char* bad : {"None", "2024-02-29 10:00:00", "02/30/2025 10:00:00", "13/01/2025 10:00:00",
                             "01/01/2025 24:00:00", "1/1/2025 10:00:00", "01/01/2025 10:00:0x"})
         EXPECT_FALSE(SessionCounter::ParseDate(bad)) << bad;
@@ -80,10 +80,11 @@ TEST(Sessions, DatesKeepTheirLiteralPatternAndABrokenStoredDateRestartsTheCount)
 }
 
 TEST(Sessions, AStartOnTheNextDayCountsItThroughTheFacade) {
-    ServicesWorld today({.store = [](engine::SettingsStore& s) {
-                             s.SetString("LastSessionDate", "01/31/2025 22:00:00");
-                             s.SetInt("AppSessionCount", 4);
-                         },
+    ServicesWorld today({.store =
+                             [](engine::SettingsStore& s) {
+                                 s.SetString("LastSessionDate", "01/31/2025 22:00:00");
+                                 s.SetInt("AppSessionCount", 4);
+                             },
                          .start = Utc(2025, 2, 1, 8)});
     today.world.Frame();
     EXPECT_EQ(today.store.GetInt("AppSessionCount"), 5);

@@ -40,7 +40,8 @@ TEST(SocialPlatform, TheLeaderboardAskedForWhileSignedOutOpensAfterTheSignIn) {
     ServicesWorld game;
     game.world.Frame();
     std::vector<bool> heard;
-    auto subscription = Conveyo::SocialPlatform().AuthenticateCallback.Subscribe([&](bool ok) { heard.push_back(ok); });
+    auto subscription =
+        Conveyo::SocialPlatform().AuthenticateCallback.Subscribe([&](bool ok) { heard.push_back(ok); });
     Conveyo::SocialPlatform().ReportScore(50, "board");  // signed out: ignored
     Conveyo::SocialPlatform().ShowLeaderboards();
     game.world.RunFor(1.0);
@@ -50,12 +51,16 @@ TEST(SocialPlatform, TheLeaderboardAskedForWhileSignedOutOpensAfterTheSignIn) {
     EXPECT_TRUE(shown[0]["shown"].get<bool>());
     EXPECT_TRUE(JournalLines(game.Journal("game_service"), "ReportScore").empty());
 
-    std::vector<long long> reported;
+    std::vector<std::pair<long long, std::string>> reported;
     auto scores = Conveyo::SocialPlatform().ReportScoreCalback.Subscribe(
-        [&](long long score, std::string board, bool sent) { if (sent && board == "board") reported.push_back(score); });
+        [&](long long score, std::string board, bool sent) {
+            if (sent) reported.emplace_back(score, std::move(board));
+        });
     Conveyo::SocialPlatform().ReportScore(70, "board");
     game.world.RunFor(0.5);
-    EXPECT_EQ(reported, std::vector<long long>{70});
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].first, 70);
+    EXPECT_EQ(reported[0].second, "board");
 }
 
 TEST(ShareMedia, EachShareTypeCallsThePluginWithItsPackageAndActivity) {
@@ -78,7 +83,8 @@ TEST(ShareMedia, EachShareTypeCallsThePluginWithItsPackageAndActivity) {
     EXPECT_EQ(shares[1]["method"], "ShareWithChooser");
     EXPECT_EQ(shares[1]["targetPackage"], "com.instagram.android");
     EXPECT_NE(shares[1]["picture"].get<std::string>().find("share_"), std::string::npos);
-    EXPECT_EQ(shares[2]["targetActivity"], "com.facebook.inspiration.shortcut.InspirationCameraExternalShareActivityTestA");
+    EXPECT_EQ(shares[2]["targetActivity"],
+              "com.facebook.inspiration.shortcut.InspirationCameraExternalShareActivityTestA");
     EXPECT_EQ(shares[3]["method"], "NativeShare");
     EXPECT_FALSE(shares[3].contains("targetPackage"));
     EXPECT_EQ(shares[4]["picture"], "");
@@ -101,7 +107,8 @@ TEST(Rating, OpensTheStorePageOfTheGameWithTheReviewParameterAndRefusesAMalforme
     }
     {
         engine::LogCapture log;
-        ServicesWorld game({.options = [](ConveyoOptions& o) { o.sdk.applicationIdentifier = "com.x&id=evil"; }});
+        ServicesWorld game(
+            {.options = [](ConveyoOptions& o) { o.sdk.applicationIdentifier = "com.x&id=evil"; }});
         Conveyo::Rating().OpenRatePage();
         EXPECT_TRUE(JournalLines(game.Journal("store")).empty());
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "not a package name"));
@@ -109,7 +116,8 @@ TEST(Rating, OpensTheStorePageOfTheGameWithTheReviewParameterAndRefusesAMalforme
     {
         ServicesWorld game({.options = [](ConveyoOptions& o) { o.developmentServices = true; }});
         Conveyo::Rating().Rate();
-        EXPECT_EQ(JournalLines(game.Journal("store"), "OpenURL").at(0)["url"], "market://details?id=com.jovialux.tidepool");
+        EXPECT_EQ(JournalLines(game.Journal("store"), "OpenURL").at(0)["url"],
+                  "market://details?id=com.jovialux.tidepool");
     }
 }
 

@@ -53,11 +53,14 @@ private:
 
 TEST_F(AdSdkTest, AnswersInitialisationAfterItsLatencyAndRefusesLoadsBeforeIt) {
     std::string initialisedWith;
-    auto subscription = Sdk().OnSdkInitializedEvent.Subscribe([&](std::string unit) { initialisedWith = unit; });
+    auto subscription =
+        Sdk().OnSdkInitializedEvent.Subscribe([&](std::string unit) { initialisedWith = unit; });
     AdSdkConfiguration configuration;
     configuration.adUnitId = "int-1";
-    configuration.mediatedNetworks.push_back({"TikTok", "com.mopub.mobileads.TiktokAudienceAdAdapterConfiguration",
-                                              {}, {{"appKey", Secret("tiktok-very-secret-key")}}});
+    configuration.mediatedNetworks.push_back({"TikTok",
+                                              "com.mopub.mobileads.TiktokAudienceAdAdapterConfiguration",
+                                              {},
+                                              {{"appKey", Secret("tiktok-very-secret-key")}}});
     Sdk().InitializeSdk(configuration);
     Sdk().LoadInterstitialPluginsForAdUnits({"int-1"});
     EXPECT_THROW(Sdk().RequestInterstitialAd("int-1", "", ""), std::logic_error);
@@ -79,10 +82,11 @@ TEST_F(AdSdkTest, LoadAnswersFollowTheConfiguredOddsAfterTheLatency) {
         double fillRate, errorRate;
         bool reachable;
         std::string expectedError;  // empty: loaded
-    } cases[] = {{1.0, 0.0, true, ""},
-                 {0.0, 0.0, true, "No ads found."},
-                 {0.0, 1.0, true, "Network adapter error: the mediated network answered with an invalid response."},
-                 {1.0, 0.0, false, "Network connection unavailable."}};
+    } cases[] = {
+        {1.0, 0.0, true, ""},
+        {0.0, 0.0, true, "No ads found."},
+        {0.0, 1.0, true, "Network adapter error: the mediated network answered with an invalid response."},
+        {1.0, 0.0, false, "Network connection unavailable."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedError);
         engine::World localWorld;
@@ -99,9 +103,12 @@ TEST_F(AdSdkTest, LoadAnswersFollowTheConfiguredOddsAfterTheLatency) {
 
         std::vector<std::string> heard;
         float networkSeconds = -1;
-        auto loaded = sdk.OnInterstitialLoadedEvent.Subscribe([&](std::string) { heard.push_back("loaded"); });
-        auto failed = sdk.OnInterstitialFailedEvent.Subscribe([&](std::string, std::string e) { heard.push_back(e); });
-        auto response = sdk.OnAdapterResponseTimeEvent.Subscribe([&](std::string, float s) { networkSeconds = s; });
+        auto loaded =
+            sdk.OnInterstitialLoadedEvent.Subscribe([&](std::string) { heard.push_back("loaded"); });
+        auto failed =
+            sdk.OnInterstitialFailedEvent.Subscribe([&](std::string, std::string e) { heard.push_back(e); });
+        auto response =
+            sdk.OnAdapterResponseTimeEvent.Subscribe([&](std::string, float s) { networkSeconds = s; });
         sdk.RequestInterstitialAd("int-1", "", "");
         localWorld.RunFor(0.95);
         EXPECT_TRUE(heard.empty());
@@ -129,12 +136,10 @@ TEST_F(AdSdkTest, TheSameSeedGivesTheSameFillsAndLatencies) {
         sdk.LoadRewardedVideoPluginsForAdUnits({"r"});
         localWorld.RunFor(1.0);
         std::vector<long> answers;  // frame of the answer, signed by its outcome
-        auto loaded = sdk.OnRewardedVideoLoadedEvent.Subscribe([&](std::string) {
-            answers.push_back(localWorld.Time().FrameCount());
-        });
-        auto failed = sdk.OnRewardedVideoFailedEvent.Subscribe([&](std::string, std::string) {
-            answers.push_back(-localWorld.Time().FrameCount());
-        });
+        auto loaded = sdk.OnRewardedVideoLoadedEvent.Subscribe(
+            [&](std::string) { answers.push_back(localWorld.Time().FrameCount()); });
+        auto failed = sdk.OnRewardedVideoFailedEvent.Subscribe(
+            [&](std::string, std::string) { answers.push_back(-localWorld.Time().FrameCount()); });
         for (int i = 0; i < 12; ++i) {
             sdk.RequestRewardedVideo("r", {}, "", "", 99999, 99999, "");
             localWorld.RunFor(2.1);
@@ -193,8 +198,10 @@ TEST_F(AdSdkTest, AnInterstitialStaysUpForTheDisplayTimeThenIsDismissed) {
     std::vector<std::string> heard;
     std::string lineItem;
     auto shown = Sdk().OnInterstitialShownEvent.Subscribe([&](std::string) { heard.push_back("shown"); });
-    auto impression = Sdk().OnImpressionTrackedEvent.Subscribe([&](std::string, ImpressionData d) { lineItem = d.adGroupId; });
-    auto dismissed = Sdk().OnInterstitialDismissedEvent.Subscribe([&](std::string) { heard.push_back("dismissed"); });
+    auto impression = Sdk().OnImpressionTrackedEvent.Subscribe(
+        [&](std::string, ImpressionData d) { lineItem = d.adGroupId; });
+    auto dismissed =
+        Sdk().OnInterstitialDismissedEvent.Subscribe([&](std::string) { heard.push_back("dismissed"); });
     Sdk().ShowInterstitialAd("int-1");
     world.RunFor(environment.ads.adDisplaySeconds - 0.1);
     EXPECT_EQ(heard, (std::vector<std::string>{"shown"}));

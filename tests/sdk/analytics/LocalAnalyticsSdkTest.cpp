@@ -34,7 +34,8 @@ TEST_F(AnalyticsSdkTest, GameAnalyticsSubmitsOnlyInitialisedAndSwitchedOn) {
     EXPECT_TRUE(lines[1]["sent"].get<bool>());
     EXPECT_FLOAT_EQ(lines[1]["value"].get<float>(), 2.5f);
     EXPECT_FALSE(lines[2]["sent"].get<bool>());
-    EXPECT_NE(testing::JournalLines(File("gameanalytics.jsonl"), "Initialize")[0]["gameKey"], "ga-game-key-123");
+    EXPECT_NE(testing::JournalLines(File("gameanalytics.jsonl"), "Initialize")[0]["gameKey"],
+              "ga-game-key-123");
 }
 
 TEST_F(AnalyticsSdkTest, FirebaseKeepsParameterTypesAndTheCollectionSwitch) {
@@ -85,7 +86,8 @@ TEST_F(AnalyticsSdkTest, AttributionSendsAfterStartHidesTokensAndDropsRepeatedTr
     EXPECT_EQ(lines[1]["callbackParameters"]["ok"], "1");
     EXPECT_EQ(lines[1]["eventToken"], Secret::Redact("tok-abc"));
     EXPECT_FALSE(lines[2]["sent"].get<bool>());
-    EXPECT_EQ(testing::JournalLines(File("attribution.jsonl"), "Start")[0]["appToken"], Secret::Redact("app-token-xyz"));
+    EXPECT_EQ(testing::JournalLines(File("attribution.jsonl"), "Start")[0]["appToken"],
+              Secret::Redact("app-token-xyz"));
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST(Base64, RoundTripsEveryPaddingAndRejectsMalformedText) {
     }
     EXPECT_EQ(Base64Encode({'f', 'o', 'o', 'b', 'a', 'r'}), "Zm9vYmFy");
     EXPECT_EQ(Base64Encode({'f'}), "Zg==");
-    for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9v!mFy", "=Zg="}) EXPECT_FALSE(Base64Decode(bad)) << bad;
+    for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9v!mFy", "=Zg="})
+        EXPECT_FALSE(Base64Decode(bad)) << bad;
 }
 
 TEST(Png, EncodesAValidFileWithTopRowFirst) {
@@ -68,9 +69,11 @@ TEST(Png, EncodesAValidFileWithTopRowFirst) {
     EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
     // Raw image data starts after the zlib header (2 bytes) and the stored block header (5 bytes) of IDAT.
     const size_t idat = 8 + 25;  // signature + IHDR chunk
-    EXPECT_EQ(std::string(png.begin() + static_cast<long>(idat) + 4, png.begin() + static_cast<long>(idat) + 8), "IDAT");
+    EXPECT_EQ(
+        std::string(png.begin() + static_cast<long>(idat) + 4, png.begin() + static_cast<long>(idat) + 8),
+        "IDAT");
     const size_t firstRow = idat + 8 + 2 + 5;
-    EXPECT_EQ(png[firstRow], 0);       // filter byte
+    EXPECT_EQ(png[firstRow], 0);        // filter byte
     EXPECT_EQ(png[firstRow + 3], 255);  // blue of the top row
     EXPECT_TRUE(EncodePng(2, 2, {1, 2, 3}).empty());
     EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");

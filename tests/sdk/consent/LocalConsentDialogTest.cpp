@@ -22,9 +22,10 @@ TEST(LocalConsentDialog, ShowsOnlyWhenLoadedAndKeepsThePersonsAnswerForTheNextRu
         std::vector<std::string> heard;
         auto loaded = dialog.OnConsentDialogLoadedEvent.Subscribe([&] { heard.push_back("loaded"); });
         auto shown = dialog.OnConsentDialogShownEvent.Subscribe([&] { heard.push_back("shown"); });
-        auto changed = dialog.OnConsentStatusChangedEvent.Subscribe([&](ConsentStatus o, ConsentStatus n, bool c) {
-            heard.push_back(std::string(ToString(o)) + ">" + std::string(ToString(n)) + (c ? "+" : "-"));
-        });
+        auto changed =
+            dialog.OnConsentStatusChangedEvent.Subscribe([&](ConsentStatus o, ConsentStatus n, bool c) {
+                heard.push_back(std::string(ToString(o)) + ">" + std::string(ToString(n)) + (c ? "+" : "-"));
+            });
         dialog.ShowConsentDialog();  // not loaded: nothing happens
         dialog.LoadConsentDialog();
         world.RunFor(environment.consent.dialogLoadSeconds + 0.05);

@@ -34,7 +34,8 @@ TEST(LocalSharePlugin, ChecksCallsLikeTheJavaSideAndKeepsTheSharedPicture) {
     EXPECT_EQ(lines[0]["targetPackage"], "com.twitter.android");
     const std::filesystem::path saved = lines[0]["picture"].get<std::string>();
     std::ifstream in(saved, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, png);
     EXPECT_EQ(lines[1]["picture"], "");
     EXPECT_EQ(lines[2]["rejected"], "wrong argument count");
@@ -47,8 +48,9 @@ TEST(LocalStoreLink, OpensStoreAndWebLinksOnlyAndNeverAnythingAShellWouldRead) {
     LocalStoreLink store(world, SdkEnvironment{});
     EXPECT_TRUE(store.OpenUrl("market://details?id=com.jovialux.tidepool&reviewId=0"));
     EXPECT_TRUE(store.OpenUrl("https://play.google.com/store/apps/details?id=x"));
-    for (const char* bad : {"file:///etc/passwd", "market://details?id=x; rm -rf ~", "market://details?id=`id`",
-                            "javascript:alert(1)", "market://details?id=a\nb", ""})
+    for (const char* bad :
+         {"file:///etc/passwd", "market://details?id=x; rm -rf ~", "market://details?id=`id`",
+          "javascript:alert(1)", "market://details?id=a\nb", ""})
         EXPECT_FALSE(store.OpenUrl(bad)) << bad;
 }
 
