@@ -17,7 +17,8 @@ engine::Routine WaitAndCall(std::string animName, engine::Ref<engine::Animator> 
     };
     co_await engine::Until(isCurrent);
     if (!animator) co_return;
-    const double seconds = static_cast<double>(animator->GetCurrentAnimatorStateInfo(kLayer).length) * fraction;
+    const double seconds =
+        static_cast<double>(animator->GetCurrentAnimatorStateInfo(kLayer).length) * fraction;
     if (animator->UpdateMode() == engine::AnimatorUpdateMode::UnscaledTime)
         co_await engine::RealSeconds{seconds};
     else
@@ -27,19 +28,21 @@ engine::Routine WaitAndCall(std::string animName, engine::Ref<engine::Animator> 
 
 }  // namespace
 
-engine::Routine WaitUntilAnimFinish(std::string animName, engine::Animator& animator, std::function<void()> action) {
+engine::Routine WaitUntilAnimFinish(std::string animName, engine::Animator& animator,
+                                    std::function<void()> action) {
     return WaitAndCall(std::move(animName), engine::Ref<engine::Animator>(animator), 1.f, std::move(action));
 }
 
 engine::Routine WaitUntilPercentageReached(std::string animName, engine::Animator& animator, float percentage,
                                            std::function<void()> action) {
-    return WaitAndCall(std::move(animName), engine::Ref<engine::Animator>(animator), percentage, std::move(action));
+    return WaitAndCall(std::move(animName), engine::Ref<engine::Animator>(animator), percentage,
+                       std::move(action));
 }
 
 engine::RoutineHandle PlayAnimationNamed(engine::Behaviour& owner, std::string_view animationName,
                                          engine::Animator* animator, float animationPercentage,
-                                         std::function<void()> onFinish, std::function<void()> onPercentageReached,
-                                         float animationSpeed) {
+                                         std::function<void()> onFinish,
+                                         std::function<void()> onPercentageReached, float animationSpeed) {
     if (animationName.empty() || !animator || !animator->HasState(kLayer, animationName)) {
         if (onFinish) onFinish();
         if (onPercentageReached) onPercentageReached();
@@ -52,8 +55,8 @@ engine::RoutineHandle PlayAnimationNamed(engine::Behaviour& owner, std::string_v
     const std::string name(animationName);
     engine::RoutineHandle fraction;
     if (onPercentageReached)
-        fraction = owner.StartRoutine(WaitUntilPercentageReached(name, *animator, animationPercentage,
-                                                                 std::move(onPercentageReached)));
+        fraction = owner.StartRoutine(
+            WaitUntilPercentageReached(name, *animator, animationPercentage, std::move(onPercentageReached)));
     if (onFinish) return owner.StartRoutine(WaitUntilAnimFinish(name, *animator, std::move(onFinish)));
     return fraction;
 }

@@ -30,14 +30,17 @@ engine::RoutineHandle PlayAnimationNamed(engine::Behaviour& owner, std::string_v
                                          float animationSpeed = 1.f);
 engine::RoutineHandle PlayAnimationNamed(engine::Behaviour& owner, std::string_view animationName,
                                          engine::Animator* animator, float animationPercentage,
-                                         std::function<void()> onPercentageReached, float animationSpeed = 1.f);
+                                         std::function<void()> onPercentageReached,
+                                         float animationSpeed = 1.f);
 engine::RoutineHandle PlayAnimationNamed(engine::Behaviour& owner, std::string_view animationName,
                                          engine::Animator* animator, float animationPercentage,
-                                         std::function<void()> onFinish, std::function<void()> onPercentageReached,
+                                         std::function<void()> onFinish,
+                                         std::function<void()> onPercentageReached,
                                          float animationSpeed = 1.f);
 
 // The waits behind PlayAnimationNamed, for code that plays the state itself.
-engine::Routine WaitUntilAnimFinish(std::string animName, engine::Animator& animator, std::function<void()> action);
+engine::Routine WaitUntilAnimFinish(std::string animName, engine::Animator& animator,
+                                    std::function<void()> action);
 engine::Routine WaitUntilPercentageReached(std::string animName, engine::Animator& animator, float percentage,
                                            std::function<void()> action);
 

@@ -7,6 +7,20 @@ namespace tidepool::core {
 namespace {
 // Sums of frame deltas land a hair short of round durations; the wait must not last a frame longer.
 constexpr double kTimeEpsilon = 1e-6;
+
+// The wait behind the public routines. It takes the condition by reference to the awaiting routine's own
+// parameter, so no owning temporary is ever built inside a co_await expression.
+engine::Routine WaitForSeconds(const engine::FrameTime& time, float duration,
+                               const CoroutineManager::Condition& interruptCondition) {
+    double elapsed = 0;
+    while (true) {
+        if (interruptCondition && interruptCondition()) co_return;
+        elapsed += time.DeltaTimeExact();
+        if (elapsed + kTimeEpsilon >= duration) co_return;
+        co_await engine::NextFrame{};
+    }
+}
+
 }  // namespace
 
 CoroutineManager& CoroutineManager::Instance(engine::World& world) {
@@ -28,37 +42,34 @@ void CoroutineManager::OnDestroy() {
 }
 
 engine::Routine CoroutineManager::WaitForSecondsCoroutine(float duration, Condition interruptCondition) {
-    double elapsed = 0;
-    while (true) {
-        if (interruptCondition && interruptCondition()) co_return;
-        elapsed += world().Time().DeltaTimeExact();
-        if (elapsed + kTimeEpsilon >= duration) co_return;
-        co_await engine::NextFrame{};
-    }
+    co_await WaitForSeconds(world().Time(), duration, interruptCondition);
 }
 
 engine::Routine CoroutineManager::RunDelayedCoroutine(float delayInSeconds, std::function<void()> action,
                                                       Condition interruptCondition) {
-    co_await WaitForSecondsCoroutine(delayInSeconds, std::move(interruptCondition));
+    co_await WaitForSeconds(world().Time(), delayInSeconds, interruptCondition);
     if (action) action();
 }
 
 engine::Routine CoroutineManager::RunDelayedCoroutine(DelayedWork work, Condition interruptCondition) {
-    co_await RunDelayedCoroutine(work.DelayInSeconds, std::move(work.Action), std::move(interruptCondition));
+    co_await WaitForSeconds(world().Time(), work.DelayInSeconds, interruptCondition);
+    if (work.Action) work.Action();
 }
 
 engine::Routine CoroutineManager::WaitForFramesCoroutine(int delayInFrames) {
     co_await engine::Frames{delayInFrames};
 }
 
-engine::Routine CoroutineManager::RunDelayedInFramesCoroutine(std::function<void()> action, int delayInFrames) {
+engine::Routine CoroutineManager::RunDelayedInFramesCoroutine(std::function<void()> action,
+                                                              int delayInFrames) {
     co_await engine::Frames{delayInFrames};
     if (action) action();
 }
 
 engine::Routine CoroutineManager::LerpCoroutine(std::function<void(float)> lerpAction,
-                                                std::function<void()> completedAction, Condition interruptCondition,
-                                                float durationInSeconds, bool useFixedUpdate) {
+                                                std::function<void()> completedAction,
+                                                Condition interruptCondition, float durationInSeconds,
+                                                bool useFixedUpdate) {
     if (!lerpAction) {
         engine::Log::Error("LerpCoroutine --> lerpAction cannot be null!");
         co_return;

@@ -42,8 +42,9 @@ public:
     // Calls lerpAction with a value from 0 growing by the frame's game-time delta / duration each frame (or
     // each physics step with useFixedUpdate), and last with exactly 1, then completedAction. A duration of 0
     // or less calls lerpAction(1) at once. An interruption calls completedAction without the final 1.
-    engine::Routine LerpCoroutine(std::function<void(float)> lerpAction, std::function<void()> completedAction,
-                                  Condition interruptCondition, float durationInSeconds, bool useFixedUpdate);
+    engine::Routine LerpCoroutine(std::function<void(float)> lerpAction,
+                                  std::function<void()> completedAction, Condition interruptCondition,
+                                  float durationInSeconds, bool useFixedUpdate);
 
 protected:
     void Awake() override;

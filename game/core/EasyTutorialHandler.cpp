@@ -29,14 +29,16 @@ const EasyTutorialHandler::HandMovementDataWithTransforms* EasyTutorialHandler::
 void EasyTutorialHandler::ShowAfter(float delay, std::function<void()> show) {
     _tweenWrapper.Cancel();
     _tweenWrapper = TweenWrapper::GetWrapped(
-        world().System<engine::TweenSystem>().DelayedCall(gameObject(), delay, std::move(show)), gameObject());
+        world().System<engine::TweenSystem>().DelayedCall(gameObject(), delay, std::move(show)),
+        gameObject());
 }
 
 void EasyTutorialHandler::ShowTutorial(int index, float delay) {
     _tweenWrapper.Cancel();
     if (!Phase(index)) return;
     ShowAfter(delay, [this, index] {
-        if (const HandMovementDataWithTransforms* phase = Phase(index)) TutorialManager::ShowHand(phase->ToHandMovementData());
+        if (const HandMovementDataWithTransforms* phase = Phase(index))
+            TutorialManager::ShowHand(phase->ToHandMovementData());
     });
 }
 

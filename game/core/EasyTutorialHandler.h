@@ -26,7 +26,9 @@ public:
         HandMovementData ToHandMovementData() const;
     };
 
-    void SetTutorialPhases(std::vector<HandMovementDataWithTransforms> phases) { _tutorialPhases = std::move(phases); }
+    void SetTutorialPhases(std::vector<HandMovementDataWithTransforms> phases) {
+        _tutorialPhases = std::move(phases);
+    }
     const std::vector<HandMovementDataWithTransforms>& TutorialPhases() const { return _tutorialPhases; }
 
     // Shows phase index after delay seconds, with the objects' positions at the end of the delay. A phase

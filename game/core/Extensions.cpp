@@ -4,6 +4,8 @@
 
 namespace tidepool::core::Extensions {
 
-void LogNoItemToPick() { engine::Log::Error("PickRandom() --> There is no item in the list!"); }
+void LogNoItemToPick() {
+    engine::Log::Error("PickRandom() --> There is no item in the list!");
+}
 
 }  // namespace tidepool::core::Extensions

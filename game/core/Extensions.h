@@ -52,8 +52,8 @@ void RefillNoneRepeatingListIfItIsEmpty(const std::vector<T>& originalList, std:
 // Draws without repetition: every item of the original once before any comes again. tempList is the
 // caller's working list, kept between calls.
 template <class T>
-T PickRandomNoRepeat(const std::vector<T>& originalList, std::vector<T>& tempList, engine::RandomSource& random,
-                     std::span<const T> excludedItemsForRefill = {}) {
+T PickRandomNoRepeat(const std::vector<T>& originalList, std::vector<T>& tempList,
+                     engine::RandomSource& random, std::span<const T> excludedItemsForRefill = {}) {
     RefillNoneRepeatingListIfItIsEmpty(originalList, tempList, excludedItemsForRefill);
     return PickRandom(tempList, random, true);
 }

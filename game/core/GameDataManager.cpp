@@ -38,22 +38,34 @@ void GameData::SetVibration(bool on) {
     _store.SetInt(VIBRATIONKEY, on ? 1 : 0);
 }
 
-int GameDataManager::CurrentLevel() { return _instance ? _instance->_gameData.CurrentLevel() : 0; }
-int GameDataManager::Score() { return _instance ? _instance->_gameData.Score() : 0; }
-int GameDataManager::KeyCount() { return _instance ? _instance->_gameData.CurrentKeyCount() : 0; }
-bool GameDataManager::IsVibrateEnabled() { return _instance ? _instance->_gameData.Vibration() : true; }
+int GameDataManager::CurrentLevel() {
+    return _instance ? _instance->_gameData.CurrentLevel() : 0;
+}
+int GameDataManager::Score() {
+    return _instance ? _instance->_gameData.Score() : 0;
+}
+int GameDataManager::KeyCount() {
+    return _instance ? _instance->_gameData.CurrentKeyCount() : 0;
+}
+bool GameDataManager::IsVibrateEnabled() {
+    return _instance ? _instance->_gameData.Vibration() : true;
+}
 
 void GameDataManager::Initialize() {
     _instance = this;
     _gameData.LoadFromStorage();
-    _subscriptions += LevelManager::LevelSessionCompleted.Subscribe([this](bool ok) { OnLevelSessionCompleted(ok); });
+    _subscriptions +=
+        LevelManager::LevelSessionCompleted.Subscribe([this](bool ok) { OnLevelSessionCompleted(ok); });
     _subscriptions += LevelManager::LevelRestarted.Subscribe([this] { OnLevelRestarted(); });
     _subscriptions += LevelManager::Scored.Subscribe([this](int score) { OnLevelSessionScored(score); });
-    _subscriptions += meta::RewardedKeysManager::BubblePopped.Subscribe([this] { OnRewardedKeyBubblePopped(); });
-    _subscriptions += meta::RewardedKeysManager::RewardedGameOpening.Subscribe([this] { OnRewardedGameOpening(); });
+    _subscriptions +=
+        meta::RewardedKeysManager::BubblePopped.Subscribe([this] { OnRewardedKeyBubblePopped(); });
+    _subscriptions +=
+        meta::RewardedKeysManager::RewardedGameOpening.Subscribe([this] { OnRewardedGameOpening(); });
     _subscriptions += meta::chest_room::BaseChestBehaviour::ChestOpened.Subscribe(
         [this](int amount, bool isRewarded) { OnChestOpened(amount, isRewarded); });
-    _subscriptions += ui::GamePanelUI::VibrationButtonClicked.Subscribe([this] { OnVibrationButtonClicked(); });
+    _subscriptions +=
+        ui::GamePanelUI::VibrationButtonClicked.Subscribe([this] { OnVibrationButtonClicked(); });
     _subscriptions += ui::Floating3DRewardedMoneyBubbleUIElement::RewardedWatched.Subscribe(
         [this](int amount) { OnMoneyBubbleRewardedWatched(amount); });
 }
@@ -62,7 +74,9 @@ void GameDataManager::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-void GameDataManager::OnLevelSessionScored(int score) { _currentSessionScore += score; }
+void GameDataManager::OnLevelSessionScored(int score) {
+    _currentSessionScore += score;
+}
 
 void GameDataManager::OnLevelRestarted() {
     // A mini-game with its own restart system goes on in place and keeps its session, so the money its
@@ -87,9 +101,13 @@ void GameDataManager::OnMergeGemsMoneyChanged(int gainedMoneyAmount) {
     if (_instance) _instance->BankNow(gainedMoneyAmount);
 }
 
-void GameDataManager::OnChestOpened(int gainedMoneyAmount, bool) { BankNow(gainedMoneyAmount); }
+void GameDataManager::OnChestOpened(int gainedMoneyAmount, bool) {
+    BankNow(gainedMoneyAmount);
+}
 
-void GameDataManager::OnMoneyBubbleRewardedWatched(int gainedMoneyAmount) { BankNow(gainedMoneyAmount); }
+void GameDataManager::OnMoneyBubbleRewardedWatched(int gainedMoneyAmount) {
+    BankNow(gainedMoneyAmount);
+}
 
 void GameDataManager::OnRewardedKeyBubblePopped() {
     _gameData.SetCurrentKeyCount(_gameData.CurrentKeyCount() + 1);
@@ -101,6 +119,8 @@ void GameDataManager::OnRewardedGameOpening() {
     KeyCountUpdated.Raise();
 }
 
-void GameDataManager::OnVibrationButtonClicked() { _gameData.SetVibration(!_gameData.Vibration()); }
+void GameDataManager::OnVibrationButtonClicked() {
+    _gameData.SetVibration(!_gameData.Vibration());
+}
 
 }  // namespace tidepool::core

@@ -23,7 +23,8 @@ public:
 
     explicit GameData(engine::SettingsStore& store) : _store(store) {}
 
-    // Reads the four values, with their defaults for a fresh install: level 0, no money, no keys, vibration on.
+    // Reads the four values, with their defaults for a fresh install: level 0, no money, no keys, vibration
+    // on.
     void LoadFromStorage();
 
     // Index of the next level to load; grows without bound.
@@ -48,8 +49,9 @@ private:
 };
 
 // Owns the player's record and banks the money a level earned: mini-game score stays unbanked until the
-// level completes (a restart drops it), money from outside the mini-game (chest, money bubble, merge board)
-// is banked at once and announced through RealScoreUpdated.
+// level completes, won or lost (a restart that abandons the session drops it; a mini-game restarting itself
+// in place keeps it, as it keeps its session), money from outside the mini-game (chest, money bubble, merge
+// board) is banked at once and announced through RealScoreUpdated.
 class GameDataManager final : public engine::Behaviour {
 public:
     inline static engine::Event<int> RealScoreUpdated;

@@ -3,6 +3,7 @@
 #include <any>
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "game/core/AssetsManager.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/LevelManager.h"
@@ -12,8 +13,9 @@
 #include "game/meta/RewardedKeysManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/popups/LevelEndPopupUI.h"
-#include "game/core/RemoteConfigStart.h"
 #include "remote_config/RCManager.h"
+#include "remote_config/UserAttributes.h"
+#include "services/Conveyo.h"
 
 namespace tidepool::core {
 
@@ -28,29 +30,55 @@ void GameManager::SetManagers(const Managers& managers) {
     _tutorial = managers.tutorial;
 }
 
-ui::UIManager* GameManager::UI() { return _instance ? _instance->_ui.get() : nullptr; }
-LevelManager* GameManager::Levels() { return _instance ? _instance->_level.get() : nullptr; }
-GameDataManager* GameManager::GameData() { return _instance ? _instance->_gameData.get() : nullptr; }
-AssetsManager* GameManager::Assets() { return _instance ? _instance->_assets.get() : nullptr; }
-MiniGameSystemManager* GameManager::MiniGameSystem() { return _instance ? _instance->_miniGameSystem.get() : nullptr; }
-TutorialManager* GameManager::Tutorial() { return _instance ? _instance->_tutorial.get() : nullptr; }
+ui::UIManager* GameManager::UI() {
+    return _instance ? _instance->_ui.get() : nullptr;
+}
+LevelManager* GameManager::Levels() {
+    return _instance ? _instance->_level.get() : nullptr;
+}
+GameDataManager* GameManager::GameData() {
+    return _instance ? _instance->_gameData.get() : nullptr;
+}
+AssetsManager* GameManager::Assets() {
+    return _instance ? _instance->_assets.get() : nullptr;
+}
+MiniGameSystemManager* GameManager::MiniGameSystem() {
+    return _instance ? _instance->_miniGameSystem.get() : nullptr;
+}
+TutorialManager* GameManager::Tutorial() {
+    return _instance ? _instance->_tutorial.get() : nullptr;
+}
 
 void GameManager::Awake() {
     _instance = this;
     world().Time().SetTargetFrameRate(kTargetFrameRate);
     if (AssetsManager* assets = _assets.get())
         if (sdk::Haptics* haptics = assets->Haptics()) haptics->Initialize();
-    _fetchingCompleted = remote_config::RCManager::FetchingCompleted.Subscribe([this](bool ok) { OnFetchingCompleted(ok); });
-    // With no user attributes; the remote-config manager sits next to the services facade.
-    if (auto* manager = world().FindObjectOfType<remote_config::RCManager>())
-        InitializeRemoteConfig(*manager, remote_config::UserAttributes{});
+    _fetchingCompleted =
+        remote_config::RCManager::FetchingCompleted.Subscribe([this](bool ok) { OnFetchingCompleted(ok); });
+    services::Conveyo* facade = services::Conveyo::Instance();
+    if (facade && world().FindObjectOfType<remote_config::RCManager>(true)) {
+        facade->InitializeRemoteConfig(remote_config::UserAttributes{});
+        return;
+    }
+    // Nobody would ever announce the end of fetching: rather than wait for ever, start on the defaults as
+    // soon as every object of the scene is awake.
+    engine::Log::Error(
+        "GameManager: no services facade or remote-config manager; the game starts on its defaults");
+    _startWithoutRemoteConfig = true;
+}
+
+void GameManager::Start() {
+    if (_startWithoutRemoteConfig) InitializeManagers();
 }
 
 void GameManager::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-void GameManager::OnFetchingCompleted(bool) { InitializeManagers(); }
+void GameManager::OnFetchingCompleted(bool) {
+    InitializeManagers();
+}
 
 void GameManager::InitializeManagers() {
     if (_managersInitialized) return;
@@ -58,7 +86,8 @@ void GameManager::InitializeManagers() {
     _fetchingCompleted.Reset();
     // Before any manager: the scene root hears both level events first.
     _gamePlay += ui::LevelEndPopupUI::NextLevelClicked.Subscribe([this] { OnNextLevelClicked(); });
-    _gamePlay += LevelManager::LevelSessionCompleted.Subscribe([this](bool ok) { OnLevelSessionCompleted(ok); });
+    _gamePlay +=
+        LevelManager::LevelSessionCompleted.Subscribe([this](bool ok) { OnLevelSessionCompleted(ok); });
     _gamePlay += LevelManager::LevelSessionStarted.Subscribe([this] { OnLevelSessionStarted(); });
     if (AssetsManager* assets = _assets.get()) assets->Publish();
 

@@ -21,13 +21,15 @@ class RateUsManager;
 class TutorialManager;
 
 // The scene root. When its object comes to life it sets the frame-rate target, initialises the haptics and
-// starts the remote configuration; nothing else starts until the configuration has been fetched (or the
-// wait for it ran out). Then it brings the managers up in a fixed order, which is also the order in which
-// they hear the level events, and drives the level flow: the money bubble at a level's start, the level-end
-// popup at its completion, the next level when the popup moves on.
+// asks the services facade to start the remote configuration; nothing else starts until the configuration
+// has been fetched (or the wait for it ran out). A scene without the facade or the remote-config manager
+// starts on the defaults at the root's Start instead of waiting for ever. Then it brings the managers up in a
+// fixed order, which is also the order in which they hear the level events, and drives the level flow: the
+// money bubble at a level's start, the level-end popup at its completion, the next level when the popup moves
+// on.
 //
-// The managers are reached through the static accessors below (the names map the game's GameManager.UIManager,
-// .LevelManager and so on; C++ keeps a type's name for the type).
+// The managers are reached through the static accessors below (the names map the game's
+// GameManager.UIManager, .LevelManager and so on; C++ keeps a type's name for the type).
 class GameManager final : public engine::Behaviour {
 public:
     static constexpr int kTargetFrameRate = 60;
@@ -60,6 +62,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
@@ -79,6 +82,7 @@ private:
     engine::Ref<RateUsManager> _rateUs;
     engine::Ref<TutorialManager> _tutorial;
     bool _managersInitialized = false;
+    bool _startWithoutRemoteConfig = false;
 
     engine::Subscription _fetchingCompleted;
     engine::Subscriptions _gamePlay;

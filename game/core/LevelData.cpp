@@ -7,7 +7,9 @@
 
 namespace tidepool::core {
 
-std::filesystem::path DefaultLevelTablePath() { return engine::Assets::Path("levels/levels.json"); }
+std::filesystem::path DefaultLevelTablePath() {
+    return engine::Assets::Path("levels/levels.json");
+}
 
 std::vector<LevelData> LoadLevelTable(const std::filesystem::path& file) {
     const engine::JsonField root = engine::LoadJsonFile(file);

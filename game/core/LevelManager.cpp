@@ -36,12 +36,14 @@ void LevelManager::Initialize() {
 
     _subscriptions += LevelSessionCompleted.Subscribe([this](bool ok) { OnLevelSessionCompleted(ok); });
     _subscriptions += ui::GamePanelUI::RestartLevelClicked.Subscribe([this] { OnRestartLevelClicked(); });
-    _subscriptions += MiniGameSystemManager::MiniGameScored.Subscribe([this](int amount) { OnMiniGameScored(amount); });
+    _subscriptions +=
+        MiniGameSystemManager::MiniGameScored.Subscribe([this](int amount) { OnMiniGameScored(amount); });
     _subscriptions += MiniGameSystemManager::MiniGameRestartedWithoutOwnRestartOption.Subscribe(
         [this] { OnMiniGameRestartedWithoutOwnRestartOption(); });
     _subscriptions += MiniGameSystemManager::MiniGameRestartedWithHasOwnRestartOption.Subscribe(
         [this] { OnMiniGameRestartedWithHasOwnRestartOption(); });
-    _subscriptions += GameDataManager::RealScoreUpdated.Subscribe([this](int amount) { OnRealScoreUpdated(amount); });
+    _subscriptions +=
+        GameDataManager::RealScoreUpdated.Subscribe([this](int amount) { OnRealScoreUpdated(amount); });
     _subscriptions += MiniGameSystemManager::MiniGameUnavailable.Subscribe(
         [this](MiniGameTypes type) { OnMiniGameUnavailable(type); });
 
@@ -81,10 +83,11 @@ void LevelManager::LoadLevel(int levelIndex) {
         _startedOnce.Reset();
         LevelSessionStarted.Raise();
     });
-    _finishedOnce = MiniGameSystemManager::MiniGameFinished.Subscribe([this](MiniGameTypes, bool isSuccessful) {
-        _finishedOnce.Reset();
-        LevelSessionCompleted.Raise(isSuccessful);
-    });
+    _finishedOnce =
+        MiniGameSystemManager::MiniGameFinished.Subscribe([this](MiniGameTypes, bool isSuccessful) {
+            _finishedOnce.Reset();
+            LevelSessionCompleted.Raise(isSuccessful);
+        });
 
     _levelSkipPending = false;
     LevelDataLoaded.Raise();
@@ -134,11 +137,17 @@ void LevelManager::Restart() {
     LoadLevel(_currentSession->CurrentLevelIndex);
 }
 
-void LevelManager::OnRestartLevelClicked() { Restart(); }
+void LevelManager::OnRestartLevelClicked() {
+    Restart();
+}
 
-void LevelManager::OnMiniGameRestartedWithoutOwnRestartOption() { Restart(); }
+void LevelManager::OnMiniGameRestartedWithoutOwnRestartOption() {
+    Restart();
+}
 
-void LevelManager::OnMiniGameRestartedWithHasOwnRestartOption() { LevelRestarted.Raise(); }
+void LevelManager::OnMiniGameRestartedWithHasOwnRestartOption() {
+    LevelRestarted.Raise();
+}
 
 void LevelManager::OnLevelSessionCompleted(bool) {
     TutorialManager::HideHand();

@@ -20,7 +20,8 @@ LightAndShadowSettings LightAndShadowSettings::FromJson(const engine::JsonField&
     settings.useSkyBoxAsEnvironmentLightingSource =
         field.GetBool("useSkyBoxAsEnvironmentLightingSource", settings.useSkyBoxAsEnvironmentLightingSource);
     settings.ambientColor = field.GetColor("ambientColor", settings.ambientColor);
-    settings.useCustomShadowDistance = field.GetBool("useCustomShadowDistance", settings.useCustomShadowDistance);
+    settings.useCustomShadowDistance =
+        field.GetBool("useCustomShadowDistance", settings.useCustomShadowDistance);
     settings.customShadowDistance = field.GetFloat("customShadowDistance", settings.customShadowDistance);
     return settings;
 }
@@ -37,9 +38,13 @@ void MiniGameManager::DeActivateMiniGame() {
     OnJustAfterMiniGameDeActivated();
 }
 
-void MiniGameManager::StartMiniGame() { Started.Raise(); }
+void MiniGameManager::StartMiniGame() {
+    Started.Raise();
+}
 
-void MiniGameManager::GainScore(int scoreAmount) { Scored.Raise(scoreAmount); }
+void MiniGameManager::GainScore(int scoreAmount) {
+    Scored.Raise(scoreAmount);
+}
 
 void MiniGameManager::FinishMiniGame(bool isSuccessful) {
     if (!isSuccessful) {
@@ -53,6 +58,8 @@ void MiniGameManager::FinishMiniGame(bool isSuccessful) {
     });
 }
 
-void MiniGameManager::RestartMiniGame() { RestartedInternally.Raise(); }
+void MiniGameManager::RestartMiniGame() {
+    RestartedInternally.Raise();
+}
 
 }  // namespace tidepool::core

@@ -14,10 +14,12 @@
 
 namespace tidepool::core {
 
-MiniGameManager* MiniGameSystemManager::CurrentMiniGameManager() { return _currentMiniGameManager.get(); }
+MiniGameManager* MiniGameSystemManager::CurrentMiniGameManager() {
+    return _currentMiniGameManager.get();
+}
 
-void MiniGameSystemManager::SetDefaultLighting(std::shared_ptr<engine::SkyMaterial> skybox, engine::Light* sun,
-                                               float shadowDistance) {
+void MiniGameSystemManager::SetDefaultLighting(std::shared_ptr<engine::SkyMaterial> skybox,
+                                               engine::Light* sun, float shadowDistance) {
     _defaultSkybox = std::move(skybox);
     _defaultSun = engine::Ref<engine::Light>(sun);
     _defaultShadowDistance = shadowDistance;
@@ -42,7 +44,9 @@ const MiniGameSystemManager::MiniGameTemplate* MiniGameSystemManager::FindTempla
     return nullptr;
 }
 
-bool MiniGameSystemManager::HasTemplate(MiniGameTypes type) const { return FindTemplate(type) != nullptr; }
+bool MiniGameSystemManager::HasTemplate(MiniGameTypes type) const {
+    return FindTemplate(type) != nullptr;
+}
 
 void MiniGameSystemManager::Initialize() {
     _instance = this;
@@ -59,8 +63,10 @@ void MiniGameSystemManager::Initialize() {
     _levelSubscriptions += LevelManager::LevelDataLoaded.Subscribe([this] { OnLevelDataLoaded(); });
     _levelSubscriptions += LevelManager::LevelRestarted.Subscribe([this] { OnLevelRestarted(); });
     _levelSubscriptions += LevelManager::LevelSessionStarted.Subscribe([this] { OnLevelSessionStarted(); });
-    _levelSubscriptions += meta::RewardedKeysManager::RewardedGameOpened.Subscribe([this] { OnRewardedGameOpened(); });
-    _levelSubscriptions += meta::RewardedKeysManager::RewardedGameClosed.Subscribe([this] { OnRewardedGameClosed(); });
+    _levelSubscriptions +=
+        meta::RewardedKeysManager::RewardedGameOpened.Subscribe([this] { OnRewardedGameOpened(); });
+    _levelSubscriptions +=
+        meta::RewardedKeysManager::RewardedGameClosed.Subscribe([this] { OnRewardedGameClosed(); });
 }
 
 void MiniGameSystemManager::OnDestroy() {
@@ -87,7 +93,8 @@ void MiniGameSystemManager::StartMiniGame(MiniGameTypes type, int miniGameLevel)
         return;
     }
 
-    // Built under the inactive staging object, so nothing in it wakes before it is activated with its variant.
+    // Built under the inactive staging object, so nothing in it wakes before it is activated with its
+    // variant.
     engine::GameObject* copy =
         world().Prefabs().Instantiate(miniGameTemplate->prefabName, scene(), &_staging->transform(), true);
     MiniGameManager* miniGame = copy ? copy->GetComponentInChildren<MiniGameManager>(true) : nullptr;
@@ -117,9 +124,13 @@ void MiniGameSystemManager::OnMiniGameStarted() {
     if (hideRestart) MiniGameStartedWithHideRestartOption.Raise();
 }
 
-void MiniGameSystemManager::OnMiniGameScored(int score) { MiniGameScored.Raise(score); }
+void MiniGameSystemManager::OnMiniGameScored(int score) {
+    MiniGameScored.Raise(score);
+}
 
-void MiniGameSystemManager::OnMiniGameFinished(bool isSuccessful) { DisposeMiniGame(true, isSuccessful); }
+void MiniGameSystemManager::OnMiniGameFinished(bool isSuccessful) {
+    DisposeMiniGame(true, isSuccessful);
+}
 
 void MiniGameSystemManager::OnRestartedInternally() {
     MiniGameManager* miniGame = CurrentMiniGameManager();
@@ -140,12 +151,14 @@ void MiniGameSystemManager::OnLevelSessionStarted() {
 }
 
 void MiniGameSystemManager::OnRewardedGameOpened() {
-    if (const ILightAndShadowSettingsOverridable* chestRoom = meta::RewardedKeysManager::ChestOpeningMetaMiniGameManager())
+    if (const ILightAndShadowSettingsOverridable* chestRoom =
+            meta::RewardedKeysManager::ChestOpeningMetaMiniGameManager())
         OpenLightAndShadowSettingsOverridedPrefab(*chestRoom);
 }
 
 void MiniGameSystemManager::OnRewardedGameClosed() {
-    if (MiniGameManager* miniGame = CurrentMiniGameManager()) OpenLightAndShadowSettingsOverridedPrefab(*miniGame);
+    if (MiniGameManager* miniGame = CurrentMiniGameManager())
+        OpenLightAndShadowSettingsOverridedPrefab(*miniGame);
 }
 
 void MiniGameSystemManager::DisposeMiniGame(bool isFinished, bool isSuccesful) {
@@ -188,7 +201,8 @@ void MiniGameSystemManager::ApplyDefaultSun() {
     settings.SetSun(_defaultSun.get());
 }
 
-void MiniGameSystemManager::Snapshot(engine::Camera* targetCamera, bool isInstant, std::function<void()> onComplete) {
+void MiniGameSystemManager::Snapshot(engine::Camera* targetCamera, bool isInstant,
+                                     std::function<void()> onComplete) {
     engine::Camera* snapshot = _snapshotCamera.get();
     if (snapshot && targetCamera) {
         snapshot->transform().SetPositionAndRotation(targetCamera->transform().Position(),
@@ -212,10 +226,11 @@ void MiniGameSystemManager::Snapshot(engine::Camera* targetCamera, bool isInstan
         return;
     }
     // Game time on this object: a paused game holds the live picture; the camera keeps drawing meanwhile.
-    _pendingTeardown = world().System<engine::TweenSystem>().DelayedCall(gameObject(), kLiveTeardownSeconds, [this, finish] {
-        _pendingTeardown = {};
-        finish();
-    });
+    _pendingTeardown =
+        world().System<engine::TweenSystem>().DelayedCall(gameObject(), kLiveTeardownSeconds, [this, finish] {
+            _pendingTeardown = {};
+            finish();
+        });
 }
 
 void MiniGameSystemManager::OpenLightAndShadowSettingsOverridedPrefab(
@@ -223,8 +238,9 @@ void MiniGameSystemManager::OpenLightAndShadowSettingsOverridedPrefab(
     engine::RenderSettings& settings = world().System<engine::RenderSystem>().Settings();
     std::shared_ptr<engine::SkyMaterial> sky = settingOverridable.CustomSkyBox();
     settings.SetSkybox(sky ? std::move(sky) : _defaultSkybox);
-    settings.SetShadowDistance(settingOverridable.UseCustomShadowDistance() ? settingOverridable.CustomShadowDistance()
-                                                                           : _defaultShadowDistance);
+    settings.SetShadowDistance(settingOverridable.UseCustomShadowDistance()
+                                   ? settingOverridable.CustomShadowDistance()
+                                   : _defaultShadowDistance);
     if (settingOverridable.UseSkyBoxAsEnvironmentLightingSource()) {
         settings.SetAmbientMode(engine::AmbientMode::Skybox);
         settings.SetAmbientLightColor(engine::Color::White());

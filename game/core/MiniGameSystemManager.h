@@ -63,7 +63,8 @@ public:
     static MiniGameManager* CurrentMiniGameManager();
 
     // Scene set-up, before Initialize.
-    void SetDefaultLighting(std::shared_ptr<engine::SkyMaterial> skybox, engine::Light* sun, float shadowDistance);
+    void SetDefaultLighting(std::shared_ptr<engine::SkyMaterial> skybox, engine::Light* sun,
+                            float shadowDistance);
     void SetCameras(engine::Camera* transitionCamera, engine::Camera* snapshotCamera);
     void SetBackgroundImage(engine::RawImage* backgroundImage);
     // The first template registered for a type is the one used.
@@ -76,7 +77,8 @@ public:
     void StartMiniGame(MiniGameTypes type, int miniGameLevel);
     void DisposeMiniGame(bool isFinished, bool isSuccesful);
     void Snapshot(engine::Camera* targetCamera, bool isInstant, std::function<void()> onComplete);
-    void OpenLightAndShadowSettingsOverridedPrefab(const ILightAndShadowSettingsOverridable& settingOverridable);
+    void OpenLightAndShadowSettingsOverridedPrefab(
+        const ILightAndShadowSettingsOverridable& settingOverridable);
 
     const std::shared_ptr<engine::RenderTexture>& SnapshotTexture() const { return _renderTexture; }
     engine::Camera* TransitionCamera() const { return _transitionCamera.get(); }

@@ -6,11 +6,11 @@ namespace tidepool::core {
 namespace {
 
 constexpr std::array<std::string_view, kMiniGameTypeCount> kNames = {
-    "CrossySharks",   "JumpPillow",       "SlipNSlide",    "FlyBoardRiver", "Toma",
-    "ChickenFight",   "FitInTheSuitcase", "WaterTank",     "ThrowBeachBall", "FindThePearl",
-    "WaterBall",      "BananaRace",       "LetThemShower", "SaveTheGirl",    "DuckShoot",
-    "CannonShot",     "SunBedSorting",    "SortingSeaShells", "CleanTheBeach", "GarbageBag",
-    "CleanTheMess",   "HolidayCommuters", "RingStack",     "HitTheBalloon",
+    "CrossySharks", "JumpPillow",       "SlipNSlide",       "FlyBoardRiver",  "Toma",
+    "ChickenFight", "FitInTheSuitcase", "WaterTank",        "ThrowBeachBall", "FindThePearl",
+    "WaterBall",    "BananaRace",       "LetThemShower",    "SaveTheGirl",    "DuckShoot",
+    "CannonShot",   "SunBedSorting",    "SortingSeaShells", "CleanTheBeach",  "GarbageBag",
+    "CleanTheMess", "HolidayCommuters", "RingStack",        "HitTheBalloon",
 };
 
 }  // namespace
@@ -26,6 +26,8 @@ std::optional<MiniGameTypes> ParseMiniGameType(std::string_view name) {
     return std::nullopt;
 }
 
-char LevelLetterOf(MiniGameTypes type) { return static_cast<char>('A' + static_cast<int>(type)); }
+char LevelLetterOf(MiniGameTypes type) {
+    return static_cast<char>('A' + static_cast<int>(type));
+}
 
 }  // namespace tidepool::core

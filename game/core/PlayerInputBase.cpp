@@ -4,14 +4,19 @@
 
 namespace tidepool::core {
 
-void PlayerInputBase::Awake() { _inputEventHandler = engine::Ref<InputEventHandler>(GetComponent<InputEventHandler>()); }
+void PlayerInputBase::Awake() {
+    _inputEventHandler = engine::Ref<InputEventHandler>(GetComponent<InputEventHandler>());
+}
 
 void PlayerInputBase::Start() {
     InputEventHandler* handler = _inputEventHandler.get();
     if (!handler) return;
-    _subscriptions += handler->PointerDowned.Subscribe([this](engine::PointerEventData& e) { OnObjectSelected(e); });
-    _subscriptions += handler->PointerDragged.Subscribe([this](engine::PointerEventData& e) { OnObjectDragged(e); });
-    _subscriptions += handler->PointerUpped.Subscribe([this](engine::PointerEventData& e) { OnObjectReleased(e); });
+    _subscriptions +=
+        handler->PointerDowned.Subscribe([this](engine::PointerEventData& e) { OnObjectSelected(e); });
+    _subscriptions +=
+        handler->PointerDragged.Subscribe([this](engine::PointerEventData& e) { OnObjectDragged(e); });
+    _subscriptions +=
+        handler->PointerUpped.Subscribe([this](engine::PointerEventData& e) { OnObjectReleased(e); });
 }
 
 void PlayerInputBase::ActivateController() {

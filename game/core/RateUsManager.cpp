@@ -8,13 +8,15 @@
 namespace tidepool::core {
 
 void RateUsManager::Initialize() {
-    _completed = LevelManager::LevelSessionCompleted.Subscribe([this](bool ok) { OnLevelSessionCompleted(ok); });
+    _completed =
+        LevelManager::LevelSessionCompleted.Subscribe([this](bool ok) { OnLevelSessionCompleted(ok); });
 }
 
 void RateUsManager::OnLevelSessionCompleted(bool) {
     if (LevelManager::Session().CurrentLevelIndex() + 1 < GameConfig::ShowRateUsAfterLevel()) return;
     if (ui::UIManager* uiManager = ui::UIManager::Instance())
-        if (auto* rateUs = uiManager->GetOverlayUI<ui::AndroidRateUs>(ui::OverlayTypes::AndroidRateUsOverlayUI))
+        if (auto* rateUs =
+                uiManager->GetOverlayUI<ui::AndroidRateUs>(ui::OverlayTypes::AndroidRateUsOverlayUI))
             rateUs->Enable();
 }
 

@@ -1,8 +1,8 @@
 #include "game/core/StartupScene.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonField.h"
-#include "engine/animation/Animator.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -64,10 +64,14 @@ void BuildServices(engine::World& world, engine::SettingsStore& store, StartupSc
     scene.conveyo = &conveyo.AddComponent<services::Conveyo>(store, options.services);
     std::unique_ptr<sdk::RemoteConfigTransport> transport = std::move(options.remoteConfigTransport);
     if (!transport)
-        transport = sdk::RemoteConfigSource::FromEnvironment().MakeTransport(world.System<engine::MainThreadDispatcher>());
-    auto client = std::make_unique<sdk::RemoteConfigClient>(std::move(transport), options.services.sdk.dataFolder);
-    scene.rcManager = &Child(conveyo, "RCManager")
-                           .AddComponent<remote_config::RCManager>(std::move(client), store, options.remoteConfig);
+        transport = sdk::RemoteConfigSource::FromEnvironment().MakeTransport(
+            world.System<engine::MainThreadDispatcher>());
+    auto client =
+        std::make_unique<sdk::RemoteConfigClient>(std::move(transport), options.services.sdk.dataFolder);
+    scene.rcManager =
+        &Child(conveyo, "RCManager")
+             .AddComponent<remote_config::RCManager>(std::move(client), store, options.remoteConfig);
+    scene.conveyo->SetRemoteConfigManager(*scene.rcManager);
     engine::GameObject& pacing = world.MainScene().CreateGameObject("ConveyoUtilityManager");
     pacing.SetActive(false);
     scene.conveyoUtilityManager =
@@ -76,7 +80,8 @@ void BuildServices(engine::World& world, engine::SettingsStore& store, StartupSc
 
 void BuildMiniGameSystem(engine::World& world, engine::GameObject& root, StartupSceneOptions& options,
                          StartupScene& scene) {
-    const engine::JsonField environment = engine::LoadJsonFile(engine::Assets::Path("levels/default_environment.json"));
+    const engine::JsonField environment =
+        engine::LoadJsonFile(engine::Assets::Path("levels/default_environment.json"));
     engine::GameObject& systemObject = Child(root, "MiniGameSystemManager");
     MiniGameSystemManager& system = systemObject.AddComponent<MiniGameSystemManager>();
 
@@ -93,7 +98,8 @@ void BuildMiniGameSystem(engine::World& world, engine::GameObject& root, Startup
     engine::Light& sun = sunObject.AddComponent<engine::Light>();
     sun.SetColor(sunField.GetColor("color", engine::Color::White()));
     sun.SetIntensity(sunField.GetFloat("intensity", 1.f));
-    sun.SetShadows(sunField.GetBool("shadows", true) ? engine::LightShadows::Soft : engine::LightShadows::None);
+    sun.SetShadows(sunField.GetBool("shadows", true) ? engine::LightShadows::Soft
+                                                     : engine::LightShadows::None);
     const float shadowDistance = environment["defaultShadowDistance"].AsFloat();
     system.SetDefaultLighting(sky, &sun, shadowDistance);
     engine::RenderSettings& settings = world.System<engine::RenderSystem>().Settings();
@@ -135,7 +141,8 @@ void BuildMiniGameSystem(engine::World& world, engine::GameObject& root, Startup
     scene.defaultSun = &sun;
 }
 
-void BuildUI(engine::World& world, engine::GameObject& root, engine::SettingsStore& store, StartupScene& scene) {
+void BuildUI(engine::World& world, engine::GameObject& root, engine::SettingsStore& store,
+             StartupScene& scene) {
     const ui::UILayout layout("ui/ui_root.json");
     const engine::JsonField& settings = layout.Root();
     engine::GameObject& uiObject = Child(root, "UIManager");
@@ -146,7 +153,8 @@ void BuildUI(engine::World& world, engine::GameObject& root, engine::SettingsSto
     canvas.SetMatchWidthOrHeight(settings["matchWidthOrHeight"].AsFloat());
     ui::UIManager& uiManager = uiObject.AddComponent<ui::UIManager>();
 
-    world.Prefabs().Register(ui::RewardedOptionPopupUI::kDefaultVariantPrefab, &ui::RewardedOptionPopupVariantUI::Build);
+    world.Prefabs().Register(ui::RewardedOptionPopupUI::kDefaultVariantPrefab,
+                             &ui::RewardedOptionPopupVariantUI::Build);
 
     // Sibling order is draw order: the panel at the bottom, then the hand, the popups, the rate-us prompt,
     // the transitions and the feedback line on top.
@@ -164,11 +172,13 @@ void BuildUI(engine::World& world, engine::GameObject& root, engine::SettingsSto
         defaults.push_back(ui::ParseTransitionTypeField(entry));
     uiManager.SetDefaultTransitions(std::move(defaults));
     engine::GameObject& feedback = layout.Build(world.MainScene(), parent, settings["feedback"]);
-    uiManager.SetFeedback(&layout.Part<engine::Text>(feedback, ""), &layout.Part<engine::Animator>(feedback, ""));
+    uiManager.SetFeedback(&layout.Part<engine::Text>(feedback, ""),
+                          &layout.Part<engine::Animator>(feedback, ""));
     uiManager.SetCanvas(&canvas);
     uiManager.SetStartPanel(ui::PanelTypes::GamePanel);
     // The bubbles and key slots live in world space, on a stage of their own outside the canvas.
-    uiManager.SetFloating3DItemOverlayUIsHandler(&ui::Floating3DItemOverlayUIsHandler::Build(world.MainScene()));
+    uiManager.SetFloating3DItemOverlayUIsHandler(
+        &ui::Floating3DItemOverlayUIsHandler::Build(world.MainScene()));
 
     scene.uiManager = &uiManager;
     scene.canvas = &canvas;
@@ -176,7 +186,8 @@ void BuildUI(engine::World& world, engine::GameObject& root, engine::SettingsSto
 
 }  // namespace
 
-StartupScene BuildStartupScene(engine::World& world, engine::SettingsStore& store, StartupSceneOptions options) {
+StartupScene BuildStartupScene(engine::World& world, engine::SettingsStore& store,
+                               StartupSceneOptions options) {
     StartupScene scene;
     BuildServices(world, store, options, scene);
 
@@ -189,11 +200,14 @@ StartupScene BuildStartupScene(engine::World& world, engine::SettingsStore& stor
     scene.gameDataManager = &Child(root, "GameDataManager").AddComponent<GameDataManager>(store);
     BuildUI(world, root, store, scene);
     BuildMiniGameSystem(world, root, options, scene);
-    scene.rewardedKeysManager = &Child(root, "RewardedKeysManager").AddComponent<meta::RewardedKeysManager>(store);
-    scene.rewardedKeysManager->SetChestOpeningMetaMiniGameManager(&meta::chest_room::ChestOpeningMetaMiniGameManager::Build(world));
+    scene.rewardedKeysManager =
+        &Child(root, "RewardedKeysManager").AddComponent<meta::RewardedKeysManager>(store);
+    scene.rewardedKeysManager->SetChestOpeningMetaMiniGameManager(
+        &meta::chest_room::ChestOpeningMetaMiniGameManager::Build(world));
     scene.tutorialManager = &Child(root, "TutorialManager").AddComponent<TutorialManager>();
     scene.levelManager = &Child(root, "LevelManager").AddComponent<LevelManager>(store);
-    scene.levelManager->SetLevels(options.levels ? std::move(*options.levels) : LoadLevelTable(DefaultLevelTablePath()));
+    scene.levelManager->SetLevels(options.levels ? std::move(*options.levels)
+                                                 : LoadLevelTable(DefaultLevelTablePath()));
     scene.rateUsManager = &Child(root, "RateUsManager").AddComponent<RateUsManager>();
     gameManager.SetManagers({scene.assetsManager, scene.gameDataManager, scene.levelManager, scene.uiManager,
                              scene.miniGameSystemManager, scene.rewardedKeysManager, scene.rateUsManager,

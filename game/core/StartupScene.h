@@ -10,8 +10,8 @@
 #include "game/core/LevelData.h"
 #include "game/core/MiniGameTypes.h"
 #include "remote_config/RCManager.h"
-#include "services/ConveyoOptions.h"
 #include "sdk/remote_config/RemoteConfigTransport.h"
+#include "services/ConveyoOptions.h"
 
 namespace tidepool::engine {
 class Camera;
@@ -97,12 +97,14 @@ struct StartupScene {
 };
 
 // Builds the start-up scene in the world's main scene, in the order the game comes up: the services facade
-// ("Conveyo", with the remote-config manager on a child object) comes to life first, then the ad pacing object
+// ("Conveyo", with the remote-config manager on a child object) comes to life first, then the ad pacing
+// object
 // ("ConveyoUtilityManager"), then the scene root
 // ("GameManager") with every manager, which starts the remote configuration; the managers initialise, in
 // their fixed order, once the configuration has been fetched or the wait for it ran out (at most 2 s of
 // real time), and the first level loads then. The store holds the player's progress and must outlive the
 // world.
-StartupScene BuildStartupScene(engine::World& world, engine::SettingsStore& store, StartupSceneOptions options);
+StartupScene BuildStartupScene(engine::World& world, engine::SettingsStore& store,
+                               StartupSceneOptions options);
 
 }  // namespace tidepool::core

@@ -22,7 +22,8 @@ void TutorialManager::OnDestroy() {
 
 void TutorialManager::ShowHand(const HandMovementData& data) {
     if (!_instance || !GameConfig::CanGameTutorialHand(LevelManager::Session().GameType())) return;
-    if (ui::TutorialHandOverlayUI* overlay = _instance->_tutorialHandOverlayUi.get()) overlay->DoHandMovement(data);
+    if (ui::TutorialHandOverlayUI* overlay = _instance->_tutorialHandOverlayUi.get())
+        overlay->DoHandMovement(data);
 }
 
 void TutorialManager::HideHand() {

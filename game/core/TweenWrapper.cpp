@@ -11,9 +11,13 @@ void TweenWrapper::Cancel(bool callOnComplete) {
     _descr = {};
 }
 
-void TweenWrapper::Pause() { _descr.Pause(); }
+void TweenWrapper::Pause() {
+    _descr.Pause();
+}
 
-void TweenWrapper::Resume() { _descr.Resume(); }
+void TweenWrapper::Resume() {
+    _descr.Resume();
+}
 
 void TweenWrapper::SetTimer(float time) {
     if (!_descr.IsActive()) return;

@@ -11,9 +11,13 @@
 namespace tidepool::core {
 namespace {
 
-AssetsManager* Host() { return GameDataManager::IsVibrateEnabled() ? AssetsManager::Instance() : nullptr; }
+AssetsManager* Host() {
+    return GameDataManager::IsVibrateEnabled() ? AssetsManager::Instance() : nullptr;
+}
 
-engine::TweenSystem& TweensOf(AssetsManager& host) { return host.world().System<engine::TweenSystem>(); }
+engine::TweenSystem& TweensOf(AssetsManager& host) {
+    return host.world().System<engine::TweenSystem>();
+}
 
 }  // namespace
 
@@ -29,7 +33,8 @@ void VibrationManager::Pulse(sdk::HapticTypes type, bool ignoreTimeScale) {
     _androidVibrating = true;
     if (sdk::Haptics* haptics = host->Haptics()) haptics->Pulse(type);
     _markClear.Cancel();
-    _markClear = TweensOf(*host).DelayedCall(host->gameObject(), kPulseGap, [] { _androidVibrating = false; });
+    _markClear =
+        TweensOf(*host).DelayedCall(host->gameObject(), kPulseGap, [] { _androidVibrating = false; });
     _markClear.SetIgnoreTimeScale(ignoreTimeScale);
 }
 
@@ -38,14 +43,16 @@ void VibrationManager::Vibrate(sdk::HapticTypes hapticType, bool ignoreTimeScale
     Pulse(hapticType, ignoreTimeScale);
 }
 
-void VibrationManager::StartTrain(std::function<sdk::HapticTypes()> chooser, float frequency, bool ignoreTimeScale) {
+void VibrationManager::StartTrain(std::function<sdk::HapticTypes()> chooser, float frequency,
+                                  bool ignoreTimeScale) {
     AssetsManager* host = AssetsManager::Instance();
     if (!host) return;
     // The pulses come from the timer's per-frame update; its own period only keeps it repeating.
-    engine::TweenHandle train = TweensOf(*host).Timer(host->gameObject(), frequency > 0.f ? frequency : kPulseGap,
-                                                      [chooser = std::move(chooser), ignoreTimeScale](float) {
-                                                          if (!_androidVibrating) Pulse(chooser(), ignoreTimeScale);
-                                                      });
+    engine::TweenHandle train =
+        TweensOf(*host).Timer(host->gameObject(), frequency > 0.f ? frequency : kPulseGap,
+                              [chooser = std::move(chooser), ignoreTimeScale](float) {
+                                  if (!_androidVibrating) Pulse(chooser(), ignoreTimeScale);
+                              });
     train.SetLoopClamp(0).SetIgnoreTimeScale(ignoreTimeScale);
     _tweenWrapper = TweenWrapper::GetWrapped(train, host->gameObject());
 }
@@ -58,11 +65,13 @@ void VibrationManager::TriggerVibrationForSeconds(sdk::HapticTypes hapticType, f
     StartTrain([hapticType] { return hapticType; }, frequency, ignoreTimeScale);
     // Ends this train only: one started meanwhile runs on.
     const engine::TweenHandle train = _tweenWrapper.Tween();
-    TweensOf(*host).DelayedCall(host->gameObject(), seconds, [train] { train.Cancel(); }).SetIgnoreTimeScale(ignoreTimeScale);
+    TweensOf(*host)
+        .DelayedCall(host->gameObject(), seconds, [train] { train.Cancel(); })
+        .SetIgnoreTimeScale(ignoreTimeScale);
 }
 
-void VibrationManager::TriggerVibration(std::vector<sdk::HapticTypes> hapticTypes, bool isRandom, float frequency,
-                                        bool ignoreTimeScale) {
+void VibrationManager::TriggerVibration(std::vector<sdk::HapticTypes> hapticTypes, bool isRandom,
+                                        float frequency, bool ignoreTimeScale) {
     AssetsManager* host = Host();
     if (!host || hapticTypes.empty()) return;
     ReleaseVibration();
@@ -70,7 +79,8 @@ void VibrationManager::TriggerVibration(std::vector<sdk::HapticTypes> hapticType
     engine::World* world = &host->world();
     StartTrain(
         [types = std::move(hapticTypes), isRandom, next, world] {
-            if (isRandom) return types[static_cast<size_t>(world->Random().Range(0, static_cast<int>(types.size())))];
+            if (isRandom)
+                return types[static_cast<size_t>(world->Random().Range(0, static_cast<int>(types.size())))];
             const sdk::HapticTypes type = types[*next];
             *next = (*next + 1) % types.size();
             return type;

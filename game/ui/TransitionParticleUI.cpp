@@ -5,11 +5,13 @@
 
 namespace tidepool::ui {
 
-void TransitionParticleUI::OnBeforeOpen(const std::any&) { _tweenWrapper.Cancel(); }
+void TransitionParticleUI::OnBeforeOpen(const std::any&) {
+    _tweenWrapper.Cancel();
+}
 
 void TransitionParticleUI::OnAfterOpen(const std::any&) {
-    engine::TweenHandle timer =
-        world().System<engine::TweenSystem>().DelayedCall(gameObject(), MaxParticleLifeTime(), [this] { Close(); });
+    engine::TweenHandle timer = world().System<engine::TweenSystem>().DelayedCall(
+        gameObject(), MaxParticleLifeTime(), [this] { Close(); });
     timer.SetIgnoreTimeScale(true);
     _tweenWrapper = core::TweenWrapper::GetWrapped(timer, gameObject());
 }

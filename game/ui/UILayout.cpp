@@ -24,10 +24,14 @@ void RejectUnknown(const engine::JsonField& field, const std::set<std::string, s
 
 engine::Text::Anchor ParseAlignment(const engine::JsonField& field) {
     static const std::pair<std::string_view, engine::Text::Anchor> kNames[] = {
-        {"UpperLeft", engine::Text::Anchor::UpperLeft},       {"UpperCenter", engine::Text::Anchor::UpperCenter},
-        {"UpperRight", engine::Text::Anchor::UpperRight},     {"MiddleLeft", engine::Text::Anchor::MiddleLeft},
-        {"MiddleCenter", engine::Text::Anchor::MiddleCenter}, {"MiddleRight", engine::Text::Anchor::MiddleRight},
-        {"LowerLeft", engine::Text::Anchor::LowerLeft},       {"LowerCenter", engine::Text::Anchor::LowerCenter},
+        {"UpperLeft", engine::Text::Anchor::UpperLeft},
+        {"UpperCenter", engine::Text::Anchor::UpperCenter},
+        {"UpperRight", engine::Text::Anchor::UpperRight},
+        {"MiddleLeft", engine::Text::Anchor::MiddleLeft},
+        {"MiddleCenter", engine::Text::Anchor::MiddleCenter},
+        {"MiddleRight", engine::Text::Anchor::MiddleRight},
+        {"LowerLeft", engine::Text::Anchor::LowerLeft},
+        {"LowerCenter", engine::Text::Anchor::LowerCenter},
         {"LowerRight", engine::Text::Anchor::LowerRight},
     };
     const std::string name = field.AsString();
@@ -43,7 +47,8 @@ void ApplyGraphic(engine::Graphic& graphic, const engine::JsonField& field) {
 
 }  // namespace
 
-UILayout::UILayout(std::string_view relativePath) : _root(engine::LoadJsonFile(engine::Assets::Path(relativePath))) {}
+UILayout::UILayout(std::string_view relativePath)
+    : _root(engine::LoadJsonFile(engine::Assets::Path(relativePath))) {}
 
 engine::GameObject& UILayout::Build(engine::Scene& scene, engine::Transform* parent) const {
     return Build(scene, parent, _root["layout"]);
@@ -56,10 +61,11 @@ engine::GameObject& UILayout::Build(engine::Scene& scene, engine::Transform* par
     return BuildNode(scene, parent, node, uiLayer);
 }
 
-engine::GameObject& UILayout::BuildNode(engine::Scene& scene, engine::Transform* parent, const engine::JsonField& node,
-                                        int uiLayer) const {
-    RejectUnknown(node, {"name", "active", "anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition", "image",
-                         "rawImage", "text", "button", "canvasGroup", "animator", "animEvents", "children"});
+engine::GameObject& UILayout::BuildNode(engine::Scene& scene, engine::Transform* parent,
+                                        const engine::JsonField& node, int uiLayer) const {
+    RejectUnknown(
+        node, {"name", "active", "anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition", "image",
+               "rawImage", "text", "button", "canvasGroup", "animator", "animEvents", "children"});
     engine::GameObject& go = scene.CreateGameObject(node["name"].AsString(), parent);
     go.SetActive(node.GetBool("active", true));
     go.SetLayer(uiLayer);
@@ -105,19 +111,22 @@ engine::GameObject& UILayout::BuildNode(engine::Scene& scene, engine::Transform*
     if (auto animator = node.Optional("animator")) {
         RejectUnknown(*animator, {"controller", "unscaledTime"});
         auto& component = go.AddComponent<engine::Animator>();
-        if (animator->GetBool("unscaledTime", false)) component.SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
+        if (animator->GetBool("unscaledTime", false))
+            component.SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
         component.LoadController((*animator)["controller"].AsString());
     }
     if (node.GetBool("animEvents", false)) go.AddComponent<core::AnimEventTriggerDetector>();
     if (auto children = node.Optional("children"))
-        for (const engine::JsonField& child : children->Items()) BuildNode(scene, &go.transform(), child, uiLayer);
+        for (const engine::JsonField& child : children->Items())
+            BuildNode(scene, &go.transform(), child, uiLayer);
     return go;
 }
 
 engine::GameObject& UILayout::Object(engine::GameObject& root, std::string_view path) const {
     if (path.empty()) return root;
     engine::Transform* found = root.transform().Find(path);
-    if (!found) throw engine::AssetError(_root.Source() + ": no object '" + std::string(path) + "' in the layout");
+    if (!found)
+        throw engine::AssetError(_root.Source() + ": no object '" + std::string(path) + "' in the layout");
     return found->gameObject();
 }
 

@@ -43,7 +43,8 @@ public:
     // Builds the tree under "layout" below parent; returns its root object.
     engine::GameObject& Build(engine::Scene& scene, engine::Transform* parent) const;
     // Builds the tree of another node of the file.
-    engine::GameObject& Build(engine::Scene& scene, engine::Transform* parent, const engine::JsonField& node) const;
+    engine::GameObject& Build(engine::Scene& scene, engine::Transform* parent,
+                              const engine::JsonField& node) const;
 
     // A component on the object at path below root ("" is root itself; "Menu/LevelText"). A missing object
     // or component is an AssetError naming the layout, so a layout that lost a part is found at start-up.
@@ -52,14 +53,15 @@ public:
         engine::GameObject& go = Object(root, path);
         T* component = go.GetComponent<T>();
         if (!component)
-            throw engine::AssetError(_root.Source() + ": '" + std::string(path) + "' lacks a " + typeid(T).name());
+            throw engine::AssetError(_root.Source() + ": '" + std::string(path) + "' lacks a " +
+                                     typeid(T).name());
         return *component;
     }
     engine::GameObject& Object(engine::GameObject& root, std::string_view path) const;
 
 private:
-    engine::GameObject& BuildNode(engine::Scene& scene, engine::Transform* parent, const engine::JsonField& node,
-                                  int uiLayer) const;
+    engine::GameObject& BuildNode(engine::Scene& scene, engine::Transform* parent,
+                                  const engine::JsonField& node, int uiLayer) const;
 
     engine::JsonField _root;
 };

@@ -12,7 +12,9 @@
 
 namespace tidepool::ui {
 
-void UIManager::SetCanvas(engine::Canvas* canvas) { _canvas = engine::Ref<engine::Canvas>(canvas); }
+void UIManager::SetCanvas(engine::Canvas* canvas) {
+    _canvas = engine::Ref<engine::Canvas>(canvas);
+}
 
 void UIManager::SetFeedback(engine::Text* feedbackText, engine::Animator* feedbackAnimator) {
     _feedbackText = engine::Ref<engine::Text>(feedbackText);
@@ -34,10 +36,13 @@ void UIManager::Register(std::map<Type, engine::Ref<Element>>& map, Element& ele
 }
 
 template <class Element, class Type>
-Element* UIManager::Find(const std::map<Type, engine::Ref<Element>>& map, Type type, const char* family) const {
+Element* UIManager::Find(const std::map<Type, engine::Ref<Element>>& map, Type type,
+                         const char* family) const {
     auto it = map.find(type);
     Element* element = it == map.end() ? nullptr : it->second.get();
-    if (!element) engine::Log::Error(std::string("UIManager: no ") + family + " of type " + std::string(ToString(type)));
+    if (!element)
+        engine::Log::Error(std::string("UIManager: no ") + family + " of type " +
+                           std::string(ToString(type)));
     return element;
 }
 
@@ -59,7 +64,8 @@ void UIManager::Initialize() {
     for (PanelUI* panel : panels) Register(_panels, *panel, panel->PanelType());
     for (PopupUI* popup : popups) Register(_popups, *popup, popup->PopupType());
     for (OverlayUI* overlay : overlays) Register(_overlays, *overlay, overlay->OverlayType());
-    for (TransitionParticleUI* transition : transitions) Register(_transitions, *transition, transition->TransitionType());
+    for (TransitionParticleUI* transition : transitions)
+        Register(_transitions, *transition, transition->TransitionType());
 
     for (PanelUI* panel : panels) panel->Initialize();
     for (PopupUI* popup : popups) popup->Initialize();
@@ -127,7 +133,8 @@ void UIManager::CloseOverlay(OverlayTypes overlayType, Action onComplete) {
 }
 
 bool UIManager::IsOverlayOpen(OverlayTypes overlayType) const {
-    return std::find(_activeOverlayTypes.begin(), _activeOverlayTypes.end(), overlayType) != _activeOverlayTypes.end();
+    return std::find(_activeOverlayTypes.begin(), _activeOverlayTypes.end(), overlayType) !=
+           _activeOverlayTypes.end();
 }
 
 TransitionParticleUI* UIManager::GetTransition(TransitionParticleTypes transitionType) const {

@@ -48,8 +48,11 @@ void GameTestWorld::Start(Options options) {
     startup.miniGames = std::move(options.miniGames);
     startup.levels = std::move(options.levels);
     _scene = core::BuildStartupScene(*_world, *_store, std::move(startup));
-    if (options.completeStartUp)
-        RunUntil([this] { return _scene.gameManager->ManagersInitialized(); }, 3.0);
+    if (options.completeStartUp) CompleteStartUp();
+}
+
+bool GameTestWorld::CompleteStartUp(double maxSeconds) {
+    return RunUntil([this] { return _scene.gameManager->ManagersInitialized(); }, maxSeconds);
 }
 
 bool GameTestWorld::RunUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -82,17 +85,18 @@ void GameTestWorld::Drag(engine::Vector2 from, engine::Vector2 to, int steps, in
     events.PointerDown(pointerId, from);
     _world->Frame();
     for (int i = 1; i <= steps; ++i) {
-        events.PointerMove(pointerId, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        events.PointerMove(pointerId,
+                           from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
         _world->Frame();
     }
     events.PointerUp(pointerId, to);
     _world->Frame();
 }
 
-void GameTestWorld::DragWorld(engine::Vector3 from, engine::Vector3 to, const engine::Camera& camera, int steps,
-                              int pointerId) {
-    Drag(engine::Vector2(camera.WorldToScreenPoint(from)), engine::Vector2(camera.WorldToScreenPoint(to)), steps,
-         pointerId);
+void GameTestWorld::DragWorld(engine::Vector3 from, engine::Vector3 to, const engine::Camera& camera,
+                              int steps, int pointerId) {
+    Drag(engine::Vector2(camera.WorldToScreenPoint(from)), engine::Vector2(camera.WorldToScreenPoint(to)),
+         steps, pointerId);
 }
 
 }  // namespace tidepool::testing

@@ -9,10 +9,10 @@
 #include "engine/log/Log.h"
 #include "engine/math/Types.h"
 #include "engine/storage/MemorySettingsStore.h"
-#include "services/ConveyoOptions.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelIDs.h"
 #include "game/core/StartupScene.h"
+#include "services/ConveyoOptions.h"
 
 namespace tidepool::engine {
 class Button;
@@ -35,7 +35,8 @@ public:
         std::optional<std::vector<core::LevelIDs>> levelOrder;
         // Changes to the services set-up: by default the production services over the SDK stand-ins, with
         // ads that always fill and reward after 0.5 s, no consent dialog, nothing written to disk and the
-        // calendar fixed at 2025-01-31 10:00 UTC.
+        // calendar fixed at 2025-01-31 10:00 UTC. As in the game, an interstitial offered at a level load
+        // shows once its gap has passed (15 s) and covers the screen until it closes itself.
         std::function<void(services::ConveyoOptions&)> services;
         // Where the remote settings come from; none: no network (every fetch fails at once).
         std::function<std::unique_ptr<sdk::RemoteConfigTransport>(engine::World&)> remoteConfig;
@@ -55,6 +56,8 @@ public:
 
     void RunFrames(int count) { _world->RunFrames(count); }
     void RunFor(double seconds) { _world->RunFor(seconds); }
+    // Frames until the managers are up (and the first level has loaded); false if not within maxSeconds.
+    bool CompleteStartUp(double maxSeconds = 3.0);
     // Frames until done() holds; false if it did not within maxSeconds.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds = 10.0);
 
@@ -69,7 +72,9 @@ public:
                    int pointerId = 0);
 
     // Error lines logged so far.
-    int ErrorCount() const { return _log.Count(engine::LogLevel::Error) + _log.Count(engine::LogLevel::Exception); }
+    int ErrorCount() const {
+        return _log.Count(engine::LogLevel::Error) + _log.Count(engine::LogLevel::Exception);
+    }
 
 private:
     void Start(Options options);

@@ -13,7 +13,8 @@ core::MiniGameTemplateRegistration TestMiniGameTemplate(core::MiniGameTypes type
     core::MiniGameTemplateRegistration registration;
     registration.type = type;
     registration.prefabName = "Test" + std::string(core::ToString(type));
-    registration.builder = [type, flags, lighting](engine::Scene& scene, engine::Transform* parent) -> engine::GameObject& {
+    registration.builder = [type, flags, lighting](engine::Scene& scene,
+                                                   engine::Transform* parent) -> engine::GameObject& {
         engine::GameObject& root = scene.CreateGameObject("Test" + std::string(core::ToString(type)), parent);
         engine::GameObject& cameraObject = scene.CreateGameObject("MainCamera", &root.transform());
         cameraObject.transform().SetPosition({0, 10, -10});
@@ -24,7 +25,8 @@ core::MiniGameTemplateRegistration TestMiniGameTemplate(core::MiniGameTypes type
         miniGame.SetMiniGameCamera(&camera);
         core::LightAndShadowSettings settings = lighting;
         if (flags.ownSun)
-            settings.customSun = &scene.CreateGameObject("Sun", &root.transform()).AddComponent<engine::Light>();
+            settings.customSun =
+                &scene.CreateGameObject("Sun", &root.transform()).AddComponent<engine::Light>();
         miniGame.SetLightAndShadowSettings(settings);
         return root;
     };
@@ -32,6 +34,7 @@ core::MiniGameTemplateRegistration TestMiniGameTemplate(core::MiniGameTypes type
 }
 
 void TestMiniGame::OnJustBeforeMiniGameDeActivated() {
+    _retry.Clear();
     hookLog.push_back("before deactivate");
     if (const core::GameDataManager* data = core::GameDataManager::Instance())
         unbankedAtDeactivation = data->CurrentSessionScore();

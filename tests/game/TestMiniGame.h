@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/RewardedRetry.h"
 #include "game/core/StartupScene.h"
 #include "game/core/TemplateMiniGameManager.h"
 
@@ -17,6 +18,8 @@ public:
         bool hasOwnRestartSystem = false;
         bool startOnActivation = true;
         bool ownSun = false;  // a light of its own as the custom sun
+        // Offers the rewarded second chance under this label on LoseWithSecondChance; empty: none.
+        std::string secondChanceLabel;
     };
 
     // Every hook call of every test mini-game, in order ("before 2", "after", "before deactivate",
@@ -32,6 +35,9 @@ public:
     bool HasOwnRestartSystem() const override { return _flags.hasOwnRestartSystem; }
 
     void OnJustBeforeMiniGameActivated(int minigameLevelIndex) override {
+        if (!_flags.secondChanceLabel.empty())
+            _retry.Subscribe(
+                _flags.secondChanceLabel, [this] { RestartMiniGame(); }, [this] { FinishMiniGame(false); });
         activatedWithLevel = minigameLevelIndex;
         activeAtBeforeHook = gameObject().ActiveInHierarchy();
         hookLog.push_back("before " + std::to_string(minigameLevelIndex));
@@ -47,16 +53,19 @@ public:
     void Gain(int amount) { GainScore(amount); }
     void Finish(bool success) { FinishMiniGame(success); }
     void Restart() { RestartMiniGame(); }
+    void LoseWithSecondChance() { _retry.Offer(); }
 
     int activatedWithLevel = -1;
     bool activeAtBeforeHook = true;
 
 private:
     Flags _flags;
+    core::RewardedRetry _retry;
 };
 
 // A template for the type: a root carrying the mini-game and a child camera that sees everything.
-core::MiniGameTemplateRegistration TestMiniGameTemplate(core::MiniGameTypes type, TestMiniGame::Flags flags = {},
+core::MiniGameTemplateRegistration TestMiniGameTemplate(core::MiniGameTypes type,
+                                                        TestMiniGame::Flags flags = {},
                                                         core::LightAndShadowSettings lighting = {});
 
 // The running test mini-game, or null.

@@ -12,7 +12,8 @@
 
 namespace tidepool::ui {
 
-AndroidRateUs& AndroidRateUs::Build(engine::Scene& scene, engine::Transform* parent, engine::SettingsStore& store) {
+AndroidRateUs& AndroidRateUs::Build(engine::Scene& scene, engine::Transform* parent,
+                                    engine::SettingsStore& store) {
     const UILayout layout("ui/rate_us_overlay.json");
     engine::GameObject& root = layout.Build(scene, parent);
     root.SetActive(false);
@@ -35,7 +36,8 @@ void AndroidRateUs::SetParts(const Parts& parts) {
 
 void AndroidRateUs::OnInitialize() {
     // The rate button is part of the prompt's design and stays bound for the whole run.
-    if (engine::Button* button = _rateButton.get()) _rateClick = button->onClick.Subscribe([this] { OnRateUsClicked(); });
+    if (engine::Button* button = _rateButton.get())
+        _rateClick = button->onClick.Subscribe([this] { OnRateUsClicked(); });
 }
 
 void AndroidRateUs::Enable() {
@@ -70,14 +72,21 @@ void AndroidRateUs::OnRateUsClicked() {
     CloseWithAnimation();
 }
 
-void AndroidRateUs::OnNoThanksClicked() { CloseWithAnimation(); }
+void AndroidRateUs::OnNoThanksClicked() {
+    CloseWithAnimation();
+}
 
-void AndroidRateUs::Disable() { CloseWithAnimation(); }
+void AndroidRateUs::Disable() {
+    CloseWithAnimation();
+}
 
 void AndroidRateUs::CloseWithAnimation() {
-    core::PlayAnimationNamed(*this, "Rate_Us_Ending", _animator.get(), [] {
-        if (UIManager* ui = UIManager::Instance()) ui->CloseOverlay(OverlayTypes::AndroidRateUsOverlayUI);
-    }, 1.f);
+    core::PlayAnimationNamed(
+        *this, "Rate_Us_Ending", _animator.get(),
+        [] {
+            if (UIManager* ui = UIManager::Instance()) ui->CloseOverlay(OverlayTypes::AndroidRateUsOverlayUI);
+        },
+        1.f);
 }
 
 }  // namespace tidepool::ui

@@ -33,10 +33,12 @@ public:
         int maxShowCount = 3;
     };
 
-    explicit AndroidRateUs(engine::SettingsStore& store) : OverlayUI(OverlayTypes::AndroidRateUsOverlayUI), _store(store) {}
+    explicit AndroidRateUs(engine::SettingsStore& store)
+        : OverlayUI(OverlayTypes::AndroidRateUsOverlayUI), _store(store) {}
     void SetParts(const Parts& parts);
     // Builds the overlay from assets/ui/rate_us_overlay.json, closed.
-    static AndroidRateUs& Build(engine::Scene& scene, engine::Transform* parent, engine::SettingsStore& store);
+    static AndroidRateUs& Build(engine::Scene& scene, engine::Transform* parent,
+                                engine::SettingsStore& store);
 
     void Enable();
     void Disable();

@@ -17,9 +17,12 @@ namespace {
 
 const char* TriggerOf(core::HandActionTypes type) {
     switch (type) {
-        case core::HandActionTypes::Free: return "Free";
-        case core::HandActionTypes::Drag: return "Drag";
-        case core::HandActionTypes::Click: return "Click";
+        case core::HandActionTypes::Free:
+            return "Free";
+        case core::HandActionTypes::Drag:
+            return "Drag";
+        case core::HandActionTypes::Click:
+            return "Click";
     }
     return "Click";
 }
@@ -50,8 +53,10 @@ void TutorialHandOverlayUI::SetParts(const Parts& parts) {
 }
 
 void TutorialHandOverlayUI::OnInitialize() {
-    _subscriptions += meta::RewardedKeysManager::RewardedGameOpening.Subscribe([this] { SetGraphicsEnabled(false); });
-    _subscriptions += meta::RewardedKeysManager::RewardedGameClosed.Subscribe([this] { SetGraphicsEnabled(true); });
+    _subscriptions +=
+        meta::RewardedKeysManager::RewardedGameOpening.Subscribe([this] { SetGraphicsEnabled(false); });
+    _subscriptions +=
+        meta::RewardedKeysManager::RewardedGameClosed.Subscribe([this] { SetGraphicsEnabled(true); });
 }
 
 void TutorialHandOverlayUI::SetGraphicsEnabled(bool enabled) {
@@ -83,16 +88,19 @@ void TutorialHandOverlayUI::HideHand() {
     if (engine::RectTransform* hand = _handTransform.get()) hand->gameObject().SetActive(false);
 }
 
-engine::TweenHandle TutorialHandOverlayUI::BasicMovement(engine::Vector2 from, engine::Vector2 to, float time) {
+engine::TweenHandle TutorialHandOverlayUI::BasicMovement(engine::Vector2 from, engine::Vector2 to,
+                                                         float time) {
     engine::RectTransform* hand = _handTransform.get();
     if (!hand) return {};
     engine::Ref<engine::RectTransform> target(hand);
-    return world().System<engine::TweenSystem>().Value(hand->gameObject(), from, to, time, [target](engine::Vector2 p) {
-        if (target) target->SetAnchoredPosition(p);
-    });
+    return world().System<engine::TweenSystem>().Value(hand->gameObject(), from, to, time,
+                                                       [target](engine::Vector2 p) {
+                                                           if (target) target->SetAnchoredPosition(p);
+                                                       });
 }
 
-engine::TweenHandle TutorialHandOverlayUI::DragMovement(engine::Vector2 from, engine::Vector2 to, float time) {
+engine::TweenHandle TutorialHandOverlayUI::DragMovement(engine::Vector2 from, engine::Vector2 to,
+                                                        float time) {
     engine::TweenHandle movement = BasicMovement(from, to, time);
     engine::Ref<engine::Animator> animator = _handAnimator;
     movement.SetOnStart([this, animator, from] {
@@ -114,7 +122,8 @@ void TutorialHandOverlayUI::DoHandMovement(const core::HandMovementData& data) {
     if (!hand || !camera) return;
     CancelMovement();
     hand->gameObject().SetActive(true);
-    if (engine::Animator* animator = _handAnimator.get()) animator->SetTrigger(TriggerOf(data.HandActionType));
+    if (engine::Animator* animator = _handAnimator.get())
+        animator->SetTrigger(TriggerOf(data.HandActionType));
 
     const engine::Vector2 size = engine::RectTransform::Of(gameObject()).Size();
     const engine::Vector2 from = engine::Vector2(camera->WorldToViewportPoint(data.StartWorldPos)) * size;
@@ -123,15 +132,26 @@ void TutorialHandOverlayUI::DoHandMovement(const core::HandMovementData& data) {
 
     const float time = data.Time;
     const bool drag = data.HandActionType == core::HandActionTypes::Drag;
-    Movement movement = drag ? Movement([this, time](engine::Vector2 a, engine::Vector2 b) { return DragMovement(a, b, time); })
-                             : Movement([this, time](engine::Vector2 a, engine::Vector2 b) { return BasicMovement(a, b, time); });
+    Movement movement = drag ? Movement([this, time](engine::Vector2 a, engine::Vector2 b) {
+        return DragMovement(a, b, time);
+    })
+                             : Movement([this, time](engine::Vector2 a, engine::Vector2 b) {
+                                   return BasicMovement(a, b, time);
+                               });
     const float delay = drag ? kDragPauseSeconds : 0.f;
     engine::TweenHandle first;
     switch (data.LoopType) {
-        case core::LoopTypes::None: first = BasicMovement(from, to, time); break;
-        case core::LoopTypes::Normal: first = StartLoopTween(from, to, movement, delay, true); break;
-        case core::LoopTypes::PingPong: first = StartLoopTweenPingPong(from, to, movement, delay, true); break;
-        default: throw std::out_of_range("TutorialHandOverlayUI: loop type out of range");
+        case core::LoopTypes::None:
+            first = BasicMovement(from, to, time);
+            break;
+        case core::LoopTypes::Normal:
+            first = StartLoopTween(from, to, movement, delay, true);
+            break;
+        case core::LoopTypes::PingPong:
+            first = StartLoopTweenPingPong(from, to, movement, delay, true);
+            break;
+        default:
+            throw std::out_of_range("TutorialHandOverlayUI: loop type out of range");
     }
     _tweenWrapper = core::TweenWrapper::GetWrapped(first, hand->gameObject());
 }
@@ -148,8 +168,9 @@ engine::TweenHandle TutorialHandOverlayUI::StartLoopTweenPingPong(engine::Vector
     return Loop(from, to, movement, delay, callOnStartBeforeDelay, true);
 }
 
-engine::TweenHandle TutorialHandOverlayUI::Loop(engine::Vector2 from, engine::Vector2 to, const Movement& movement,
-                                                float delay, bool callOnStartBeforeDelay, bool pingPong) {
+engine::TweenHandle TutorialHandOverlayUI::Loop(engine::Vector2 from, engine::Vector2 to,
+                                                const Movement& movement, float delay,
+                                                bool callOnStartBeforeDelay, bool pingPong) {
     engine::RectTransform* hand = _handTransform.get();
     if (!hand) return {};
     engine::TweenHandle m = movement(from, to);
@@ -164,7 +185,8 @@ engine::TweenHandle TutorialHandOverlayUI::Loop(engine::Vector2 from, engine::Ve
                 if (!handObject) return;
                 const engine::Vector2 a = pingPong ? to : from;
                 const engine::Vector2 b = pingPong ? from : to;
-                _tweenWrapper = core::TweenWrapper::GetWrapped(Loop(a, b, movement, delay, true, pingPong), *handObject);
+                _tweenWrapper =
+                    core::TweenWrapper::GetWrapped(Loop(a, b, movement, delay, true, pingPong), *handObject);
             });
     });
     return m;

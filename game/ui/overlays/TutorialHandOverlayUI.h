@@ -49,11 +49,12 @@ public:
 
     // Plays movement(from, to) after delay seconds and again, delay seconds after each end, for ever.
     // With callOnStartBeforeDelay the movement's start (pose and position) happens before the first wait.
-    engine::TweenHandle StartLoopTween(engine::Vector2 from, engine::Vector2 to, const Movement& movement, float delay,
-                                       bool callOnStartBeforeDelay);
+    engine::TweenHandle StartLoopTween(engine::Vector2 from, engine::Vector2 to, const Movement& movement,
+                                       float delay, bool callOnStartBeforeDelay);
     // The same, each repetition going back the way the last one came.
-    engine::TweenHandle StartLoopTweenPingPong(engine::Vector2 from, engine::Vector2 to, const Movement& movement,
-                                               float delay, bool callOnStartBeforeDelay);
+    engine::TweenHandle StartLoopTweenPingPong(engine::Vector2 from, engine::Vector2 to,
+                                               const Movement& movement, float delay,
+                                               bool callOnStartBeforeDelay);
 
 protected:
     void OnInitialize() override;

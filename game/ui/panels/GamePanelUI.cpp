@@ -36,8 +36,10 @@ GamePanelUI& GamePanelUI::Build(engine::Scene& scene, engine::Transform* parent)
     parts.positiveFeedbackAnimator = &layout.Part<engine::Animator>(root, "PositiveFeedback");
     parts.negativeFeedbackAnimator = &layout.Part<engine::Animator>(root, "NegativeFeedback");
     parts.scoreAnimator = &layout.Part<engine::Animator>(root, "Menu/Money");
-    parts.positiveFeedBackAnimEventTrigger = &layout.Part<core::AnimEventTriggerDetector>(root, "PositiveFeedback");
-    parts.negativeFeedBackAnimEventTrigger = &layout.Part<core::AnimEventTriggerDetector>(root, "NegativeFeedback");
+    parts.positiveFeedBackAnimEventTrigger =
+        &layout.Part<core::AnimEventTriggerDetector>(root, "PositiveFeedback");
+    parts.negativeFeedBackAnimEventTrigger =
+        &layout.Part<core::AnimEventTriggerDetector>(root, "NegativeFeedback");
     parts.positiveFeedbacks = layout.Root()["positiveFeedbacks"].AsStringList();
     parts.negativeFeedbacks = layout.Root()["negativeFeedbacks"].AsStringList();
     GamePanelUI& panel = root.AddComponent<GamePanelUI>();
@@ -75,7 +77,8 @@ void GamePanelUI::OnBeforeOpen(const std::any&) {
         _subscriptions += button->onClick.Subscribe([this] { OnRefreshButtonClicked(); });
     if (engine::Button* button = _vibrateButton.get())
         _subscriptions += button->onClick.Subscribe([this] { OnVibrateButtonPressed(); });
-    _subscriptions += core::LevelManager::Scored.Subscribe([this](int score) { OnLevelSessionScored(score); });
+    _subscriptions +=
+        core::LevelManager::Scored.Subscribe([this](int score) { OnLevelSessionScored(score); });
     _subscriptions += core::LevelManager::NonMiniGameRelatedScoreUpdated.Subscribe(
         [this](int amount) { OnNonMiniGameRelatedScoreUpdated(amount); });
     _subscriptions += core::LevelManager::LevelSessionStarted.Subscribe([this] { OnLevelSessionStarted(); });
@@ -83,7 +86,8 @@ void GamePanelUI::OnBeforeOpen(const std::any&) {
         [this] { SetRestartButtonShown(false); });
     _subscriptions += core::MiniGameSystemManager::MiniGameFinishedWithHideRestartOption.Subscribe(
         [this] { SetRestartButtonShown(true); });
-    _subscriptions += meta::RewardedKeysManager::RewardedGameOpened.Subscribe([this] { OnRewardedGameOpened(); });
+    _subscriptions +=
+        meta::RewardedKeysManager::RewardedGameOpened.Subscribe([this] { OnRewardedGameOpened(); });
     _subscriptions += LevelEndPopupUI::OnLevelEndPopUpOpen.Subscribe([this] { SetMenuShown(false); });
     _subscriptions += LevelEndPopupUI::OnLevelEndPopUpClose.Subscribe([this] { SetMenuShown(true); });
     auto hideWhenDone = [](engine::Animator* animator) {
@@ -106,16 +110,20 @@ void GamePanelUI::OnBeforeClose() {
 
 void GamePanelUI::OnLevelSessionStarted() {
     const core::SessionData& session = core::LevelManager::Session();
-    if (engine::Text* text = _levelText.get()) text->SetText("Level " + std::to_string(session.CurrentLevelIndex() + 1));
+    if (engine::Text* text = _levelText.get())
+        text->SetText("Level " + std::to_string(session.CurrentLevelIndex() + 1));
     if (engine::Text* text = _currentScoreText.get()) text->SetText(std::to_string(session.Score()));
 }
 
+// A mini-game's zero scolds (nothing gained); money from elsewhere counts zero as a gain.
 void GamePanelUI::OnLevelSessionScored(int score) {
     ShowFeedback(score > 0);
-    AnimateMoney(score);
+    AnimateMoney(score, score > 0);
 }
 
-void GamePanelUI::OnNonMiniGameRelatedScoreUpdated(int changeAmount) { AnimateMoney(changeAmount); }
+void GamePanelUI::OnNonMiniGameRelatedScoreUpdated(int changeAmount) {
+    AnimateMoney(changeAmount, changeAmount >= 0);
+}
 
 void GamePanelUI::ShowFeedback(bool positive) {
     for (engine::Animator* animator : {_positiveFeedbackAnimator.get(), _negativeFeedbackAnimator.get()})
@@ -123,16 +131,16 @@ void GamePanelUI::ShowFeedback(bool positive) {
     engine::Text* text = positive ? _positiveFeedbackText.get() : _negativeFeedbackText.get();
     const std::vector<std::string>& words = positive ? _positiveFeedbacks : _negativeFeedbacks;
     if (text) text->SetText(core::Extensions::PickRandom(words, world().Random()));
-    if (engine::Animator* animator = positive ? _positiveFeedbackAnimator.get() : _negativeFeedbackAnimator.get()) {
+    if (engine::Animator* animator =
+            positive ? _positiveFeedbackAnimator.get() : _negativeFeedbackAnimator.get()) {
         animator->gameObject().SetActive(true);
         animator->SetTrigger(positive ? "Success" : "Fail");
     }
 }
 
-void GamePanelUI::AnimateMoney(int changeAmount) {
+void GamePanelUI::AnimateMoney(int changeAmount, bool gain) {
     // The level manager added the change before announcing it, so the figure to land on is already there.
     const int target = core::LevelManager::Session().Score();
-    const bool gain = changeAmount >= 0;
     if (engine::Text* text = gain ? _gainedScoreText.get() : _lostScoreText.get())
         text->SetText(gain ? "+" + std::to_string(changeAmount) : std::to_string(changeAmount));
     if (engine::Animator* animator = _scoreAnimator.get()) animator->SetTrigger(gain ? "Gain" : "Loss");
@@ -151,7 +159,9 @@ void GamePanelUI::OnRewardedGameOpened() {
     });
 }
 
-void GamePanelUI::OnRefreshButtonClicked() { RestartLevelClicked.Raise(); }
+void GamePanelUI::OnRefreshButtonClicked() {
+    RestartLevelClicked.Raise();
+}
 
 void GamePanelUI::OnVibrateButtonPressed() {
     VibrationButtonClicked.Raise();

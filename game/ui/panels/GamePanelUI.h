@@ -77,7 +77,7 @@ private:
     void OnRefreshButtonClicked();
     void OnVibrateButtonPressed();
     void ShowFeedback(bool positive);
-    void AnimateMoney(int changeAmount);
+    void AnimateMoney(int changeAmount, bool gain);
     void SetRestartButtonShown(bool shown);
     void SetMenuShown(bool shown);
     void RefreshVibrationIcons();
@@ -87,7 +87,8 @@ private:
     engine::Ref<engine::Button> _refreshLevelButton, _vibrateButton;
     engine::Ref<engine::GameObject> _vibrateOn, _vibrateOff, _menuObjects;
     engine::Ref<engine::Animator> _positiveFeedbackAnimator, _negativeFeedbackAnimator, _scoreAnimator;
-    engine::Ref<core::AnimEventTriggerDetector> _positiveFeedBackAnimEventTrigger, _negativeFeedBackAnimEventTrigger;
+    engine::Ref<core::AnimEventTriggerDetector> _positiveFeedBackAnimEventTrigger,
+        _negativeFeedBackAnimEventTrigger;
     std::vector<std::string> _positiveFeedbacks, _negativeFeedbacks;
 
     engine::Subscriptions _subscriptions;

@@ -39,7 +39,8 @@ void LevelEndPopupUI::SetParts(const Parts& parts) {
 
 void LevelEndPopupUI::OnInitialize() {
     if (core::AnimEventTriggerDetector* relay = _eventTriggerDetector.get())
-        _subscriptions += relay->AnimEventOccured.Subscribe([this](const std::string& key) { OnAnimEvent(key); });
+        _subscriptions +=
+            relay->AnimEventOccured.Subscribe([this](const std::string& key) { OnAnimEvent(key); });
     // The button advances early; the timer advances anyway, and only the first of the two counts.
     if (engine::Button* button = _nextLevelButton.get())
         _subscriptions += button->onClick.Subscribe([this] { OnNextLevelClicked(); });
@@ -83,8 +84,12 @@ void LevelEndPopupUI::OnNextLevelClicked() {
     NextLevelClicked.Raise();
 }
 
-void LevelEndPopupUI::OnBeforeClose() { _autoAdvance.Cancel(); }
+void LevelEndPopupUI::OnBeforeClose() {
+    _autoAdvance.Cancel();
+}
 
-void LevelEndPopupUI::OnAfterClose() { OnLevelEndPopUpClose.Raise(); }
+void LevelEndPopupUI::OnAfterClose() {
+    OnLevelEndPopUpClose.Raise();
+}
 
 }  // namespace tidepool::ui

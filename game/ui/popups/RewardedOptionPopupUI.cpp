@@ -26,9 +26,11 @@ void RewardedOptionPopupUI::OnBeforeOpen(const std::any& parameters) {
     const std::string* requested = std::any_cast<std::string>(&parameters);
     const std::string& prefab = requested && !requested->empty() ? *requested : _defaultPrefab;
     engine::GameObject* copy = world().Prefabs().Instantiate(prefab, scene(), &transform());
-    RewardedOptionPopupVariantUI* variant = copy ? copy->GetComponentInChildren<RewardedOptionPopupVariantUI>(true) : nullptr;
+    RewardedOptionPopupVariantUI* variant =
+        copy ? copy->GetComponentInChildren<RewardedOptionPopupVariantUI>(true) : nullptr;
     if (!variant) {
-        engine::Log::Error("RewardedOptionPopupUI: template '" + prefab + "' builds no RewardedOptionPopupVariantUI");
+        engine::Log::Error("RewardedOptionPopupUI: template '" + prefab +
+                           "' builds no RewardedOptionPopupVariantUI");
         if (copy) scene().Destroy(*copy);
         return;
     }
@@ -38,8 +40,10 @@ void RewardedOptionPopupUI::OnBeforeOpen(const std::any& parameters) {
     rect.SetSizeDelta({0, 0});
     rect.SetAnchoredPosition({0, 0});
     _currentPopupObject = engine::Ref<RewardedOptionPopupVariantUI>(variant);
-    _variantSubscriptions += variant->RetryButtonClicked.Subscribe([this] { OnCurrentPopupRetryButtonClicked(); });
-    _variantSubscriptions += variant->NoThanksButtonClicked.Subscribe([this] { OnCurrentPopupNoThanksButtonClicked(); });
+    _variantSubscriptions +=
+        variant->RetryButtonClicked.Subscribe([this] { OnCurrentPopupRetryButtonClicked(); });
+    _variantSubscriptions +=
+        variant->NoThanksButtonClicked.Subscribe([this] { OnCurrentPopupNoThanksButtonClicked(); });
 }
 
 void RewardedOptionPopupUI::OnCurrentPopupRetryButtonClicked() {
@@ -59,7 +63,8 @@ void RewardedOptionPopupUI::OnCurrentPopupNoThanksButtonClicked() {
 }
 
 void RewardedOptionPopupUI::OnAfterClose() {
-    if (RewardedOptionPopupVariantUI* variant = _currentPopupObject.get()) scene().Destroy(variant->gameObject());
+    if (RewardedOptionPopupVariantUI* variant = _currentPopupObject.get())
+        scene().Destroy(variant->gameObject());
     _currentPopupObject.Reset();
 }
 

@@ -1,8 +1,8 @@
 #include "game/ui/popups/RewardedOptionPopupVariantUI.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/ui/Button.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "game/core/AnimEventTriggerDetector.h"
 #include "game/ui/UILayout.h"
 #include "services/CV_AdUtility.h"

@@ -22,7 +22,8 @@ engine::ParticleSystem::Range RangeOf(const engine::JsonField& field) {
 
 std::optional<TransitionParticleTypes> ParseTransitionType(std::string_view name) {
     for (int i = 0; i <= static_cast<int>(TransitionParticleTypes::CoinParticles); ++i)
-        if (ToString(static_cast<TransitionParticleTypes>(i)) == name) return static_cast<TransitionParticleTypes>(i);
+        if (ToString(static_cast<TransitionParticleTypes>(i)) == name)
+            return static_cast<TransitionParticleTypes>(i);
     return std::nullopt;
 }
 
@@ -34,7 +35,8 @@ TransitionParticleTypes ParseTransitionTypeField(const engine::JsonField& field)
     return *type;
 }
 
-MinigameTransitionParticleUI& MinigameTransitionParticleUI::Build(engine::Scene& scene, engine::Transform* parent,
+MinigameTransitionParticleUI& MinigameTransitionParticleUI::Build(engine::Scene& scene,
+                                                                  engine::Transform* parent,
                                                                   const engine::JsonField& entry) {
     const TransitionParticleTypes type = ParseTransitionTypeField(entry["type"]);
     engine::GameObject& root = scene.CreateGameObject(std::string(ToString(type)), parent);

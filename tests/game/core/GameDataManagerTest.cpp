@@ -54,8 +54,8 @@ TEST(GameDataManagerTest, VibrationToggleIsStoredAsOneOrZero) {
 TEST(GameDataManagerTest, MoneyFromOutsideTheMiniGameIsBankedAtOnceAndSurvivesARestart) {
     GameTestWorld game(TwoLevels());
     std::vector<int> announced;
-    engine::Subscription nonMiniGame =
-        LevelManager::NonMiniGameRelatedScoreUpdated.Subscribe([&](int amount) { announced.push_back(amount); });
+    engine::Subscription nonMiniGame = LevelManager::NonMiniGameRelatedScoreUpdated.Subscribe(
+        [&](int amount) { announced.push_back(amount); });
     RunningTestMiniGame()->Gain(10);
     GameDataManager::Instance()->OnMoneyBubbleRewardedWatched(500);
     EXPECT_EQ(game.Store().GetInt("__SCORESAVEKEY__", 0), 500);
@@ -92,7 +92,8 @@ TEST(GameDataManagerTest, ThreeGainsThenARestartThenAGainAndACompletionBankOnlyT
     RunningTestMiniGame()->Finish(true);
     game.RunFor(0.6);
     EXPECT_EQ(game.Store().GetInt("__SCORESAVEKEY__", 0), 5);
-    EXPECT_EQ(game.Store().GetInt("__FISHLEVELSAVEKEY__", 0), LevelManager::Session().CurrentLevelIndex() + 1);
+    EXPECT_EQ(game.Store().GetInt("__FISHLEVELSAVEKEY__", 0),
+              LevelManager::Session().CurrentLevelIndex() + 1);
 }
 
 TEST(GameDataManagerTest, PlayedBeforeFlagIsSetByTheFirstCompletionOfAGameType) {

@@ -169,7 +169,8 @@ TEST(LevelFlowTest, AFinishedMiniGameStaysLiveBehindItsPictureForHalfASecond) {
     EXPECT_TRUE(scene.snapshotCamera->IsEnabled());
     EXPECT_GT(scene.snapshotCamera->TargetTexture()->RenderCount(), rendersBefore) << "drawn at once";
     EXPECT_EQ(scene.snapshotCamera->CullingMask() & (1u << engine::Layers::kUI), 0u) << "without the UI";
-    EXPECT_EQ(scene.snapshotCamera->transform().Position(), miniGame->MiniGameCamera()->transform().Position());
+    EXPECT_EQ(scene.snapshotCamera->transform().Position(),
+              miniGame->MiniGameCamera()->transform().Position());
 
     game.RunFrames(10);
     const unsigned rendersLive = scene.snapshotCamera->TargetTexture()->RenderCount();
@@ -194,19 +195,23 @@ TEST(LevelFlowTest, LevelEndPopupMovesOnOneSecondAfterItsOpeningAnimation) {
     long openingFinished = -1;
     long closingFinished = -1;
     engine::Subscription relay =
-        popup->GetComponent<core::AnimEventTriggerDetector>()->AnimEventOccured.Subscribe([&](const std::string& key) {
-            if (key == "OpeningFinished") openingFinished = game.World().Time().FrameCount();
-            if (key == "ClosingFinished") closingFinished = game.World().Time().FrameCount();
-        });
+        popup->GetComponent<core::AnimEventTriggerDetector>()->AnimEventOccured.Subscribe(
+            [&](const std::string& key) {
+                if (key == "OpeningFinished") openingFinished = game.World().Time().FrameCount();
+                if (key == "ClosingFinished") closingFinished = game.World().Time().FrameCount();
+            });
     const engine::GameObject& menu = Panel().transform().Find("Menu")->gameObject();
 
     RunningTestMiniGame()->Finish(true);
     ASSERT_TRUE(game.RunUntil([&] { return events.finished == 1; }, 1.0));
     EXPECT_TRUE(popup->IsOpen());
     EXPECT_FALSE(menu.ActiveSelf()) << "the panel's menu hides under the popup";
-    EXPECT_EQ(popup->transform().Find("Panel/LevelText")->gameObject().GetComponent<engine::Text>()->GetText(),
-              "Level 1");
-    EXPECT_EQ(UIManager::Instance()->GetTransition(ui::TransitionParticleTypes::BubbleSplashParticles) != nullptr, true);
+    EXPECT_EQ(
+        popup->transform().Find("Panel/LevelText")->gameObject().GetComponent<engine::Text>()->GetText(),
+        "Level 1");
+    EXPECT_EQ(
+        UIManager::Instance()->GetTransition(ui::TransitionParticleTypes::BubbleSplashParticles) != nullptr,
+        true);
 
     ASSERT_TRUE(game.RunUntil([&] { return events.nextLevel == 1; }, 3.0));
     ASSERT_GT(openingFinished, events.finishedFrame);
@@ -233,7 +238,8 @@ TEST(LevelFlowTest, WonLevelCelebratesWithATransitionAndALostOneDoesNot) {
         ASSERT_TRUE(game.RunUntil([&] { return events.finished == 1; }, 1.0));
         int playing = 0;
         for (int t = 0; t <= static_cast<int>(ui::TransitionParticleTypes::CoinParticles); ++t)
-            playing += UIManager::Instance()->GetTransition(static_cast<ui::TransitionParticleTypes>(t))->IsOpen();
+            playing +=
+                UIManager::Instance()->GetTransition(static_cast<ui::TransitionParticleTypes>(t))->IsOpen();
         EXPECT_EQ(playing, won ? 1 : 0) << (won ? "won" : "lost");
         ASSERT_TRUE(game.RunUntil([&] { return events.nextLevel == 1; }, 3.0)) << "a lost level moves on too";
     }
@@ -312,9 +318,11 @@ TEST(LevelFlowTest, LevelIndexWrapsAroundTheOrderWhileTheNumberKeepsCounting) {
     engine::MemorySettingsStore store;
     store.SetInt("__FISHLEVELSAVEKEY__", 3);
     GameTestWorld::Options options;
-    options.miniGames = {TestMiniGameTemplate(MiniGameTypes::Toma), TestMiniGameTemplate(MiniGameTypes::WaterBall)};
+    options.miniGames = {TestMiniGameTemplate(MiniGameTypes::Toma),
+                         TestMiniGameTemplate(MiniGameTypes::WaterBall)};
     // Yz names no authored level: it drops out, and the list is Ea, Ka.
-    options.levelOrder = std::vector<core::LevelIDs>{core::LevelIDs::Ea, core::LevelIDs::Yz, core::LevelIDs::Ka};
+    options.levelOrder =
+        std::vector<core::LevelIDs>{core::LevelIDs::Ea, core::LevelIDs::Yz, core::LevelIDs::Ka};
     GameTestWorld game(store, std::move(options));
     EXPECT_EQ(LevelManager::Instance()->Levels().size(), 2u);
     EXPECT_EQ(LevelManager::Session().CurrentLevelIndex(), 3);
@@ -354,7 +362,8 @@ TEST(LevelFlowTest, LevelWithoutATemplateIsSkippedAsIfCompletedWithoutMoney) {
 
 TEST(LevelFlowTest, OrderWithNoPlayableLevelStopsAfterOnePassInsteadOfSpinning) {
     GameTestWorld::Options options;
-    options.levelOrder = std::vector<core::LevelIDs>{core::LevelIDs::Ea, core::LevelIDs::Ka, core::LevelIDs::Ja};
+    options.levelOrder =
+        std::vector<core::LevelIDs>{core::LevelIDs::Ea, core::LevelIDs::Ka, core::LevelIDs::Ja};
     GameTestWorld game(std::move(options));
     game.RunFrames(30);
     EXPECT_TRUE(game.Log().Contains(engine::LogLevel::Error, "No playable levels"));

@@ -61,7 +61,8 @@ public:
 
 GameTestWorld::Options TwoLevels() {
     GameTestWorld::Options options;
-    options.miniGames = {TestMiniGameTemplate(MiniGameTypes::Toma), TestMiniGameTemplate(MiniGameTypes::WaterBall)};
+    options.miniGames = {TestMiniGameTemplate(MiniGameTypes::Toma),
+                         TestMiniGameTemplate(MiniGameTypes::WaterBall)};
     return options;
 }
 
@@ -115,14 +116,15 @@ TEST(StartupOrderTest, CompletionIsHeardByTheSceneRootThenThePlayerRecordThenThe
     core::GameConfig::SetShowRateUsAfterLevel(1);  // so the first completion counts for the prompt
     GameTestWorld game(store, TwoLevels());
     store.writes.clear();
-    engine::Subscription popupOpens =
-        ui::LevelEndPopupUI::OnLevelEndPopUpOpen.Subscribe([&] { store.writes.push_back("level-end popup opens"); });
+    engine::Subscription popupOpens = ui::LevelEndPopupUI::OnLevelEndPopUpOpen.Subscribe(
+        [&] { store.writes.push_back("level-end popup opens"); });
     RunningTestMiniGame()->Gain(7);
     RunningTestMiniGame()->Finish(true);
     game.RunFor(0.6);
-    EXPECT_EQ(store.writes, (std::vector<std::string>{"level-end popup opens", "__SCORESAVEKEY__",
-                                                       "__FISHLEVELSAVEKEY__", "MiniGamePlayed_E",
-                                                       "__RATEUSANDROIDATTEMPTCOUNT__", "__RATEUSANDROIDSHOWCOUNT__"}));
+    EXPECT_EQ(store.writes,
+              (std::vector<std::string>{"level-end popup opens", "__SCORESAVEKEY__", "__FISHLEVELSAVEKEY__",
+                                        "MiniGamePlayed_E", "__RATEUSANDROIDATTEMPTCOUNT__",
+                                        "__RATEUSANDROIDSHOWCOUNT__"}));
 }
 
 TEST(StartupOrderTest, RestartIsHeardByThePlayerRecordBeforeTheMiniGameSystemTearsDown) {
@@ -160,6 +162,22 @@ TEST(StartupOrderTest, LevelStartIsHeardByTheSceneRootThenThePanelThenTheMiniGam
     ASSERT_TRUE(game.RunUntil([] { return core::LevelManager::Session().CurrentLevelIndex() == 1; }, 3.0));
     EXPECT_EQ(panelTextAtSwitchOff, "Level 2");
     EXPECT_TRUE(moneyBubbleAskedForAtSwitchOff);
+}
+
+}  // namespace
+}  // namespace tidepool::testing
+
+namespace tidepool::testing {
+namespace {
+
+TEST(StartupOrderTest, SceneRootWithoutTheServicesStartsOnItsDefaultsInsteadOfWaitingForEver) {
+    engine::LogCapture log;
+    engine::World world;
+    auto& gameManager = world.MainScene().CreateGameObject("GameManager").AddComponent<core::GameManager>();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the game starts on its defaults"));
+    EXPECT_FALSE(gameManager.ManagersInitialized());
+    world.RunFrames(1);
+    EXPECT_TRUE(gameManager.ManagersInitialized());
 }
 
 }  // namespace
