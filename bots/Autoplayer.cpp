@@ -8,6 +8,7 @@
 #include "game/core/MiniGameManager.h"
 #include "game/core/MiniGameSystemManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/overlays/AndroidRateUs.h"
 #include "game/ui/popups/RewardedOptionPopupUI.h"
 #include "game/ui/popups/RewardedOptionPopupVariantUI.h"
 
@@ -41,9 +42,25 @@ void Autoplayer::AnswerRewardedOption() {
         TapButton(*_pointer, offer->NoThanksButton());
 }
 
+void Autoplayer::AnswerRateUs(ui::UIManager& uiManager) {
+    // One answer per showing: a second tap while it animates away would only restart its closing.
+    if (_rateUsAnswered) return;
+    auto* prompt = uiManager.GetOverlayUI<ui::AndroidRateUs>(ui::OverlayTypes::AndroidRateUsOverlayUI);
+    if (!prompt) return;
+    const bool rate = _mode == BotMode::Random && _random.Value() < 0.5f;
+    engine::Transform* button = prompt->transform().Find(rate ? kRateButton : kNoThanksButton);
+    _rateUsAnswered = button && TapButton(*_pointer, button->gameObject().GetComponent<engine::Button>());
+}
+
 bool Autoplayer::AnswerPopups() {
-    const std::optional<ui::PopupTypes> popup =
-        ui::UIManager::Instance() ? ui::UIManager::ActivePopupType() : std::nullopt;
+    ui::UIManager* uiManager = ui::UIManager::Instance();
+    if (!uiManager) return false;
+    if (uiManager->IsOverlayOpen(ui::OverlayTypes::AndroidRateUsOverlayUI)) {
+        AnswerRateUs(*uiManager);
+        return true;
+    }
+    _rateUsAnswered = false;
+    const std::optional<ui::PopupTypes> popup = ui::UIManager::ActivePopupType();
     if (!popup) return false;
     // The level-end popup moves on by itself; only the offer waits for an answer.
     if (*popup == ui::PopupTypes::RewardedOptionPopup) AnswerRewardedOption();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "bots/BotMode.h"
 #include "bots/BotPointer.h"
@@ -13,15 +14,23 @@
 namespace tidepool::core {
 class MiniGameManager;
 }
+namespace tidepool::ui {
+class UIManager;
+}
 
 namespace tidepool::bots {
 
-// Plays the game with a finger: answers the popup that waits for the player (the rewarded-option offer:
-// watch the video to win, either button at random otherwise; the level-end popup moves on by itself) and
-// hands every running mini-game to its bot from the registry. Acts only
+// Plays the game with a finger: answers what waits for the player (the rewarded-option offer: watch the
+// video to win, either button at random otherwise; the rate-us prompt: "not now" to win, either button at
+// random otherwise; the level-end popup moves on by itself) and hands every running mini-game to its bot
+// from the registry. Acts only
 // through pointer events into the world's event system. Put it on any object of the running scene.
 class Autoplayer final : public engine::Behaviour {
 public:
+    // The rate-us prompt's buttons, as its layout names them.
+    static constexpr std::string_view kNoThanksButton = "Panel/NoThanksButton";
+    static constexpr std::string_view kRateButton = "Panel/RateButton";
+
     Autoplayer(BotMode mode, uint32_t seed, BotRegistry registry = BotRegistry::WithAllBots());
 
     BotMode Mode() const { return _mode; }
@@ -33,6 +42,7 @@ protected:
 
 private:
     bool AnswerPopups();
+    void AnswerRateUs(ui::UIManager& uiManager);
     void AnswerRewardedOption();
 
     BotMode _mode;
@@ -44,6 +54,7 @@ private:
     // The offer being answered (each opening builds a new variant) and the button chosen for it.
     engine::Ref<engine::Behaviour> _offer;
     bool _watchVideo = true;
+    bool _rateUsAnswered = false;
 };
 
 }  // namespace tidepool::bots

@@ -56,15 +56,13 @@ void CrossySharkMiniGameManager::OnJustBeforeMiniGameActivated(int minigameLevel
     }
     const int count = static_cast<int>(_levelPrefabs.size());
     const int layoutIndex = ((minigameLevelIndex % count) + count) % count;
-    engine::GameObject* layout = world().Prefabs().Instantiate(
-        _levelPrefabs[static_cast<size_t>(layoutIndex)], gameObject().scene(), &transform(), true);
-    _crossRoadLevelData =
-        engine::Ref<CrossySharkLevelData>(layout ? layout->GetComponent<CrossySharkLevelData>() : nullptr);
+    engine::GameObject& layout =
+        _levelPrefabs[static_cast<size_t>(layoutIndex)](gameObject().scene(), &transform());
+    _crossRoadLevelData = engine::Ref<CrossySharkLevelData>(layout.GetComponent<CrossySharkLevelData>());
     CrossySharkLevelData* level = _crossRoadLevelData.get();
     if (!level || level->RoadMoneys.empty() || !level->FinishLine) {
-        engine::Log::Error("CrossySharkMiniGameManager: layout '" +
-                           _levelPrefabs[static_cast<size_t>(layoutIndex)] +
-                           "' has no swimmers or no finish line");
+        engine::Log::Error("CrossySharkMiniGameManager: layout " + std::to_string(layoutIndex) +
+                           " has no swimmers or no finish line");
         return;
     }
 

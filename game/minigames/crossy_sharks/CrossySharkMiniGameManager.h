@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PrefabRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Subscription.h"
 #include "engine/math/Types.h"
@@ -35,8 +36,8 @@ public:
         engine::Camera* mainCamera = nullptr;
         engine::Canvas* mainCanvas = nullptr;
         CrossySharkDock* dock = nullptr;
-        // The layouts: names of their builders in the world's prefab registry.
-        std::vector<std::string> levelPrefabs;
+        // The layouts, one builder each: a copy of the chosen one goes under the manager.
+        std::vector<engine::PrefabBuilder> levelPrefabs;
     };
     void SetParts(const Parts& parts);
 
@@ -72,7 +73,7 @@ public:
     int CurrentMoneyIndex() const { return _currentMoneyIndex; }
     int MoneyCounter() const { return _moneyCounter; }
     bool IsGameFinished() const { return _gameFinished; }
-    const std::vector<std::string>& LevelPrefabs() const { return _levelPrefabs; }
+    size_t LevelPrefabCount() const { return _levelPrefabs.size(); }
 
 private:
     int SwimmerCount() const;
@@ -84,7 +85,7 @@ private:
 
     engine::Ref<engine::Camera> _mainCamera;
     engine::Ref<engine::Canvas> _mainCanvas;
-    std::vector<std::string> _levelPrefabs;
+    std::vector<engine::PrefabBuilder> _levelPrefabs;
     engine::Ref<CrossySharkDock> _crossRoadSuitcase;
     engine::Ref<CrossySharkLevelData> _crossRoadLevelData;
     engine::Ref<CrossySharkSwimmer> _currentMoney;

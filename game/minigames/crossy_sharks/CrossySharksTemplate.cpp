@@ -2,7 +2,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/PrefabRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -113,8 +112,12 @@ engine::Canvas& BuildInputCatcher(engine::Scene& scene, engine::Transform& root,
     return canvas;
 }
 
+GameObject& BuildLayout(engine::Scene& scene, engine::Transform* parent, const CrossySharkContent& content,
+                        size_t layoutIndex);
+
 GameObject& BuildTemplate(engine::Scene& scene, engine::Transform* parent,
-                          const CrossySharkContent& content) {
+                          const std::shared_ptr<const CrossySharkContent>& contentRef) {
+    const CrossySharkContent& content = *contentRef;
     const CrossySharkScene& s = content.scene;
     GameObject& root = scene.CreateGameObject(std::string(CrossySharksTemplate::kPrefabName), parent);
     auto& manager = root.AddComponent<CrossySharkMiniGameManager>();
@@ -151,7 +154,10 @@ GameObject& BuildTemplate(engine::Scene& scene, engine::Transform* parent,
     parts.mainCanvas = &canvas;
     parts.dock = root.transform().Find("Dock")->gameObject().GetComponent<CrossySharkDock>();
     for (size_t i = 0; i < content.layouts.size(); ++i)
-        parts.levelPrefabs.push_back(CrossySharksTemplate::LayoutPrefabName(i));
+        parts.levelPrefabs.push_back(
+            [contentRef, i](engine::Scene& layoutScene, engine::Transform* layoutParent) -> GameObject& {
+                return BuildLayout(layoutScene, layoutParent, *contentRef, i);
+            });
     manager.SetParts(parts);
     return root;
 }
@@ -233,26 +239,20 @@ GameObject& BuildLayout(engine::Scene& scene, engine::Transform* parent, const C
 
 }  // namespace
 
-std::string CrossySharksTemplate::LayoutPrefabName(size_t index) {
-    return std::string(kPrefabName) + "/Layout" + std::to_string(index);
+engine::PrefabBuilder CrossySharksTemplate::Builder(std::shared_ptr<const CrossySharkContent> content) {
+    return [content](engine::Scene& scene, engine::Transform* parent) -> GameObject& {
+        return BuildTemplate(scene, parent, content);
+    };
 }
 
-void CrossySharksTemplate::Register(engine::PrefabRegistry& prefabs,
-                                    std::shared_ptr<const CrossySharkContent> content) {
-    prefabs.Register(std::string(kPrefabName),
-                     [content](engine::Scene& scene, engine::Transform* parent) -> GameObject& {
-                         return BuildTemplate(scene, parent, *content);
-                     });
-    for (size_t i = 0; i < content->layouts.size(); ++i)
-        prefabs.Register(LayoutPrefabName(i),
-                         [content, i](engine::Scene& scene, engine::Transform* parent) -> GameObject& {
-                             return BuildLayout(scene, parent, *content, i);
-                         });
+core::MiniGameTemplateRegistration CrossySharksTemplate::Registration(
+    std::shared_ptr<const CrossySharkContent> content) {
+    return {core::MiniGameTypes::CrossySharks, std::string(kPrefabName), Builder(std::move(content))};
 }
 
-void CrossySharksTemplate::Register(engine::PrefabRegistry& prefabs) {
-    Register(prefabs, std::make_shared<const CrossySharkContent>(
-                          CrossySharkContent::Load(CrossySharkContent::DefaultPath())));
+core::MiniGameTemplateRegistration CrossySharksTemplate::Registration() {
+    return Registration(std::make_shared<const CrossySharkContent>(
+        CrossySharkContent::Load(CrossySharkContent::DefaultPath())));
 }
 
 }  // namespace tidepool::minigames::crossy_sharks

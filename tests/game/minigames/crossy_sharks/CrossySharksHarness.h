@@ -21,7 +21,8 @@ namespace tidepool::minigames::crossy_sharks::testing {
 class CrossySharksHarness {
 public:
     explicit CrossySharksHarness(int minigameLevelIndex = 0) {
-        CrossySharksTemplate::Register(world.Prefabs());
+        const core::MiniGameTemplateRegistration registration = CrossySharksTemplate::Registration();
+        world.Prefabs().Register(registration.prefabName, registration.builder);
         engine::GameObject& staging = world.MainScene().CreateGameObject("Staging");
         staging.SetActive(false);
         engine::GameObject* copy =

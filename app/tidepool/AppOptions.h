@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "bots/BotMode.h"
+#include "game/core/LevelIDs.h"
+
+namespace tidepool::app {
+
+// The command line of the game executable. Every option is checked here, before anything starts, so a bad
+// one never leaves a half-started game behind.
+struct AppOptions {
+    bool headless = false;
+    bool autoplay = false;
+    bots::BotMode bot = bots::BotMode::Win;
+    // Exit once this many levels have completed in this run.
+    std::optional<int> levels;
+    // Exit after this many frames at the latest.
+    std::optional<long> frames;
+    std::uint32_t seed = 1;
+    // None: the XDG data folder of tidepool.
+    std::optional<std::filesystem::path> dataDir;
+    // A JSON answer file or an http:// endpoint; none: no remote settings are fetched.
+    std::optional<std::string> remoteConfig;
+    // None: as the services layer's settings asset says.
+    std::optional<bool> developmentServices;
+    std::optional<core::LevelIDs> play;
+    std::optional<std::filesystem::path> transcript;
+};
+
+struct HelpRequested {};
+struct OptionError {
+    std::string message;  // names the option and what is wrong with it
+};
+using ParsedOptions = std::variant<AppOptions, HelpRequested, OptionError>;
+
+// args excludes the program name.
+ParsedOptions ParseAppOptions(std::span<const std::string_view> args);
+std::string Usage();
+
+// $XDG_DATA_HOME/tidepool, else ~/.local/share/tidepool; none when neither variable is set.
+std::optional<std::filesystem::path> DefaultDataFolder();
+
+}  // namespace tidepool::app

@@ -1,0 +1,60 @@
+#include "app/tidepool/LevelTranscript.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "game/core/GameDataManager.h"
+#include "game/core/LevelManager.h"
+
+namespace tidepool::app {
+
+std::string LevelEventRecord::ToJsonLine() const {
+    nlohmann::ordered_json line = {{"event", event}, {"level", level}, {"id", id}, {"minigame", minigame}};
+    line["success"] = success ? nlohmann::ordered_json(*success) : nlohmann::ordered_json(nullptr);
+    line["money"] = money;
+    line["keys"] = keys;
+    line["frame"] = frame;
+    return line.dump();
+}
+
+void LevelTranscript::Awake() {
+    using core::LevelManager;
+    _subscriptions += LevelManager::LevelDataLoaded.Subscribe([this] { Note("loaded"); });
+    _subscriptions += LevelManager::LevelSessionStarted.Subscribe([this] { Note("started"); });
+    _subscriptions +=
+        LevelManager::LevelSessionCompleted.Subscribe([this](bool success) { Note("completed", success); });
+    _subscriptions += LevelManager::LevelRestarted.Subscribe([this] { Note("restarted"); });
+    StartRoutine([this]() -> engine::Routine {
+        for (;;) {
+            co_await engine::EndOfFrame{};
+            Flush();
+        }
+    });
+}
+
+void LevelTranscript::Note(const char* event, std::optional<bool> success) {
+    const core::SessionData& session = core::LevelManager::Session();
+    LevelEventRecord record;
+    record.event = event;
+    record.level = session.CurrentLevelIndex() + 1;
+    record.id = std::string(core::ToString(session.CurrentLevelID()));
+    record.minigame = std::string(core::ToString(session.MiniGameType()));
+    record.success = success;
+    record.frame = world().Time().FrameCount();
+    _pending.push_back(std::move(record));
+}
+
+void LevelTranscript::Flush() {
+    if (_pending.empty()) return;
+    // Handlers may note more events; those wait for the next flush.
+    std::vector<LevelEventRecord> records = std::move(_pending);
+    _pending.clear();
+    for (LevelEventRecord& record : records) {
+        record.money = core::GameDataManager::Score();
+        record.keys = core::GameDataManager::KeyCount();
+        if (record.event == "completed") ++_completed;
+        for (const Listener& listener : _listeners) listener(record);
+    }
+}
+
+}  // namespace tidepool::app

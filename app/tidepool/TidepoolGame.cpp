@@ -1,0 +1,173 @@
+#include "app/tidepool/TidepoolGame.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/tidepool/LevelTranscript.h"
+#include "app/tidepool/PlayerStorage.h"
+#include "bots/Autoplayer.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelData.h"
+#include "game/core/LevelManager.h"
+#include "game/minigames/crossy_sharks/CrossySharksTemplate.h"
+#include "render_gl/GlRenderer.h"
+#include "render_gl/GlWindow.h"
+#include "sdk/common/SdkEnvironment.h"
+#include "sdk/remote_config/JsonFileTransport.h"
+#include "sdk/remote_config/RemoteConfigSource.h"
+
+namespace tidepool::app {
+namespace {
+
+constexpr const char* kName = "tidepool";
+
+std::unique_ptr<sdk::RemoteConfigTransport> RemoteConfigTransport(engine::World& world,
+                                                                  const std::optional<std::string>& source) {
+    engine::MainThreadDispatcher& dispatcher = world.System<engine::MainThreadDispatcher>();
+    if (source) {
+        sdk::RemoteConfigSource remote;
+        remote.location = *source;
+        return remote.MakeTransport(dispatcher);
+    }
+    // No source: a device without network, so the game goes on with what it has at once.
+    sdk::JsonFileTransport::Simulation offline;
+    offline.failEveryFetch = true;
+    return std::make_unique<sdk::JsonFileTransport>(dispatcher, std::filesystem::path{}, offline);
+}
+
+std::string Describe(const LevelEventRecord& record) {
+    std::string line = std::string(kName) + ": level " + std::to_string(record.level) + " (" + record.id +
+                       ", " + record.minigame + ") " + (record.success.value_or(false) ? "won" : "lost") +
+                       ", money " + std::to_string(record.money) + ", keys " + std::to_string(record.keys) +
+                       ", frame " + std::to_string(record.frame);
+    return line;
+}
+
+}  // namespace
+
+TidepoolGame::TidepoolGame(AppOptions options, std::ostream& out, std::ostream& err)
+    : _options(std::move(options)), _out(out), _err(err) {}
+
+std::vector<core::MiniGameTemplateRegistration> TidepoolGame::PlayableMiniGames() {
+    std::vector<core::MiniGameTemplateRegistration> miniGames;
+    miniGames.push_back(minigames::crossy_sharks::CrossySharksTemplate::Registration());
+    return miniGames;
+}
+
+int TidepoolGame::Run(const std::atomic<bool>& stop) {
+    std::vector<core::MiniGameTemplateRegistration> miniGames = PlayableMiniGames();
+
+    // A level played alone runs on a progress in memory and leaves the data folder alone, so that neither the
+    // player's saved game nor settings kept from earlier runs come into it.
+    if (_options.play) {
+        std::vector<core::LevelData> table = core::LoadLevelTable(core::DefaultLevelTablePath());
+        auto entry = std::find_if(table.begin(), table.end(), [this](const core::LevelData& level) {
+            return level.LevelID == *_options.play;
+        });
+        if (entry == table.end()) {
+            _err << kName << ": --play: no level " << core::ToString(*_options.play)
+                 << " in the level table\n";
+            return 2;
+        }
+        const bool playable = std::any_of(miniGames.begin(), miniGames.end(), [&](const auto& miniGame) {
+            return miniGame.type == entry->MiniGameType;
+        });
+        if (!playable) {
+            _err << kName << ": --play: level " << core::ToString(*_options.play) << " is "
+                 << core::ToString(entry->MiniGameType) << ", which cannot be played yet\n";
+            return 2;
+        }
+        core::GameConfig::SetLevelOrder(std::vector<core::LevelIDs>{*_options.play});
+        if (!_options.levels) _options.levels = 1;
+    }
+
+    std::optional<std::filesystem::path> folder;
+    if (!_options.play) {
+        folder = _options.dataDir ? _options.dataDir : DefaultDataFolder();
+        if (!folder) _err << kName << ": no data folder (HOME is not set; use --data-dir)\n";
+    }
+    PlayerStorage storage = PlayerStorage::Open(folder);
+    if (!storage.problem.empty())
+        _err << kName << ": " << storage.problem
+             << "; playing on an in-memory store: progress will not be kept\n";
+
+    std::ofstream transcript;
+    if (_options.transcript) {
+        transcript.open(*_options.transcript, std::ios::trunc);
+        if (!transcript) {
+            _err << kName << ": --transcript: cannot write " << _options.transcript->string() << "\n";
+            return 2;
+        }
+    }
+
+    std::unique_ptr<render_gl::GlWindow> window;
+    if (!_options.headless) {
+        std::string why;
+        render_gl::WindowOptions windowOptions;
+        windowOptions.title = "Tidepool";
+        window = render_gl::GlWindow::Open(windowOptions, why);
+        if (!window) _err << kName << ": no window (" << why << "); running headless\n";
+    }
+    if (!window && !_options.autoplay)
+        _err << kName
+             << ": headless and nobody plays: the game waits for taps that never come (try --autoplay)\n";
+
+    engine::World world(window ? std::unique_ptr<engine::Clock>(std::make_unique<engine::RealClock>())
+                               : std::make_unique<engine::VirtualClock>(),
+                        _options.seed);
+    if (window) {
+        window->PumpEvents(world);
+        world.System<engine::RenderSystem>().SetRenderer(std::make_unique<render_gl::GlRenderer>(
+            render_gl::GlRenderer::Options{render_gl::GlRenderer::ScreenTarget::Window, {}}));
+    }
+
+    // Before the start-up scene, so that it hears the first level load.
+    auto& levels = world.MainScene().CreateGameObject("LevelTranscript").AddComponent<LevelTranscript>();
+    levels.AddListener([&](const LevelEventRecord& record) {
+        if (transcript.is_open()) transcript << record.ToJsonLine() << '\n' << std::flush;
+        if (record.event == "completed") _out << Describe(record) << std::endl;
+    });
+
+    core::StartupSceneOptions startup;
+    startup.sdk = storage.dataFolder ? sdk::SdkEnvironment::Load(*storage.dataFolder) : sdk::SdkEnvironment{};
+    startup.sdk.ads.seed = _options.seed;
+    startup.remoteConfigTransport = RemoteConfigTransport(world, _options.remoteConfig);
+    startup.miniGames = std::move(miniGames);
+    const core::StartupScene scene = core::BuildStartupScene(world, *storage.store, std::move(startup));
+
+    if (_options.autoplay)
+        world.MainScene()
+            .CreateGameObject("Autoplayer")
+            .AddComponent<bots::Autoplayer>(_options.bot, _options.seed);
+
+    _out << kName << ": " << (window ? "window" : "headless") << (_options.autoplay ? ", bots playing (" : "")
+         << (_options.autoplay ? std::string(bots::ToString(_options.bot)) + ")" : std::string())
+         << (storage.dataFolder ? ", data in " + storage.dataFolder->string()
+                                : std::string(", progress in memory"))
+         << std::endl;
+
+    for (;;) {
+        if (stop) return 130;
+        if (window && !window->PumpEvents(world)) break;
+        world.Frame();
+        if (window) window->SwapBuffers();
+        if (_options.levels && levels.CompletedLevels() >= *_options.levels) return 0;
+        if (_options.frames && world.Time().FrameCount() >= *_options.frames) break;
+        if (scene.gameManager->ManagersInitialized() && scene.levelManager->Levels().empty()) {
+            _err << kName << ": no playable level in the level order\n";
+            return 1;
+        }
+    }
+    return _options.levels ? 1 : 0;
+}
+
+}  // namespace tidepool::app
