@@ -138,8 +138,8 @@ int TidepoolGame::Run(const std::atomic<bool>& stop) {
     });
 
     core::StartupSceneOptions startup;
-    startup.sdk = storage.dataFolder ? sdk::SdkEnvironment::Load(*storage.dataFolder) : sdk::SdkEnvironment{};
-    startup.sdk.ads.seed = _options.seed;
+    startup.services.sdk = storage.dataFolder ? sdk::SdkEnvironment::Load(*storage.dataFolder) : sdk::SdkEnvironment{};
+    startup.services.sdk.ads.seed = _options.seed;
     startup.remoteConfigTransport = RemoteConfigTransport(world, _options.remoteConfig);
     startup.miniGames = std::move(miniGames);
     const core::StartupScene scene = core::BuildStartupScene(world, *storage.store, std::move(startup));
