@@ -21,7 +21,8 @@
 
 namespace tidepool::meta {
 
-void RewardedKeysManager::SetChestOpeningMetaMiniGameManager(chest_room::ChestOpeningMetaMiniGameManager* chestRoom) {
+void RewardedKeysManager::SetChestOpeningMetaMiniGameManager(
+    chest_room::ChestOpeningMetaMiniGameManager* chestRoom) {
     _chestOpeningMetaMiniGameManager = engine::Ref<chest_room::ChestOpeningMetaMiniGameManager>(chestRoom);
 }
 
@@ -41,7 +42,8 @@ void RewardedKeysManager::Initialize() {
     _subscriptions += core::LevelManager::LevelSessionStarted.Subscribe([this] { OnLevelSessionStarted(); });
     _subscriptions += chest_room::BaseChestBehaviour::ChestOpened.Subscribe(
         [this](int amount, bool isRewarded) { OnChestOpened(amount, isRewarded); });
-    if (ui::UIManager* ui = ui::UIManager::Instance()) ui->OpenOverlay(ui::OverlayTypes::KeySlotsRect3DOverlayUI);
+    if (ui::UIManager* ui = ui::UIManager::Instance())
+        ui->OpenOverlay(ui::OverlayTypes::KeySlotsRect3DOverlayUI);
     if (chest_room::ChestOpeningMetaMiniGameManager* room = _chestOpeningMetaMiniGameManager.get())
         _subscriptions += room->ChestGameFinished.Subscribe([this] { OnChestGameFinished(); });
 }
@@ -57,13 +59,17 @@ bool RewardedKeysManager::IsThisLevelCollected() const {
 }
 
 engine::TweenHandle RewardedKeysManager::RealTimeDelay(float seconds, std::function<void()> action) {
-    return world().System<engine::TweenSystem>().DelayedCall(gameObject(), seconds, std::move(action)).SetIgnoreTimeScale(true);
+    return world()
+        .System<engine::TweenSystem>()
+        .DelayedCall(gameObject(), seconds, std::move(action))
+        .SetIgnoreTimeScale(true);
 }
 
 void RewardedKeysManager::OnLevelSessionStarted() {
     _keyBubbleOpening.Cancel();
     if (!core::LevelManager::Session().IsKeyBubbledLevel() || IsThisLevelCollected()) {
-        if (ui::UIManager* ui = ui::UIManager::Instance()) ui->CloseOverlay(ui::OverlayTypes::Floating3DRewardedKeyOverlayUI);
+        if (ui::UIManager* ui = ui::UIManager::Instance())
+            ui->CloseOverlay(ui::OverlayTypes::Floating3DRewardedKeyOverlayUI);
         return;
     }
     // One physics step of game time later, as the level's own objects have settled.
@@ -76,7 +82,8 @@ void RewardedKeysManager::OnLevelSessionStarted() {
 void RewardedKeysManager::OpenKeyBubble() {
     ui::UIManager* ui = ui::UIManager::Instance();
     if (!ui) return;
-    if (auto* overlay = ui->GetOverlayUI<ui::Floating3DRewardedKeyBubbleOverlayUI>(ui::OverlayTypes::Floating3DRewardedKeyOverlayUI))
+    if (auto* overlay = ui->GetOverlayUI<ui::Floating3DRewardedKeyBubbleOverlayUI>(
+            ui::OverlayTypes::Floating3DRewardedKeyOverlayUI))
         overlay->ResetBubble();
     ui->OpenOverlay(ui::OverlayTypes::Floating3DRewardedKeyOverlayUI);
 }
@@ -85,10 +92,12 @@ void RewardedKeysManager::OnRewardedKeyBubblePopped(ui::Floating3DItemOverlayUIE
     // Read before the player record counts the key, so the first key goes to slot 0.
     const int slotIndex = core::GameDataManager::KeyCount();
     engine::GameObject* keyObject = nullptr;
-    if (auto* bubble = dynamic_cast<ui::Floating3DRewardedKeyBubbleUIElement*>(&element)) keyObject = bubble->KeyObject();
+    if (auto* bubble = dynamic_cast<ui::Floating3DRewardedKeyBubbleUIElement*>(&element))
+        keyObject = bubble->KeyObject();
     if (keyObject) {
         if (ui::UIManager* ui = ui::UIManager::Instance())
-            if (auto* slots = ui->GetOverlayUI<ui::KeySlotsRect3DOverlayUI>(ui::OverlayTypes::KeySlotsRect3DOverlayUI))
+            if (auto* slots =
+                    ui->GetOverlayUI<ui::KeySlotsRect3DOverlayUI>(ui::OverlayTypes::KeySlotsRect3DOverlayUI))
                 slots->PlaceKey(slotIndex, *keyObject, {});
         keyObject->SetActive(false);
     }
@@ -116,7 +125,8 @@ void RewardedKeysManager::OpenChestGame() {
             .SetOnCompleteOnRepeat(true)
             .SetOnComplete([this] { world().System<engine::PhysicsWorld>().SyncTransforms(); }),
         gameObject());
-    if (ui::UIManager* ui = ui::UIManager::Instance()) ui->ShowTransition(ui::TransitionParticleTypes::GoldenKeyParticles);
+    if (ui::UIManager* ui = ui::UIManager::Instance())
+        ui->ShowTransition(ui::TransitionParticleTypes::GoldenKeyParticles);
     RealTimeDelay(kRoomSwapSeconds, [this] {
         _hiddenCamera.Reset();
         _hiddenCanvas.Reset();
@@ -130,12 +140,15 @@ void RewardedKeysManager::OpenChestGame() {
                 canvas->SetEnabled(false);
             }
         }
-        if (chest_room::ChestOpeningMetaMiniGameManager* room = _chestOpeningMetaMiniGameManager.get()) room->Open();
+        if (chest_room::ChestOpeningMetaMiniGameManager* room = _chestOpeningMetaMiniGameManager.get())
+            room->Open();
         RewardedGameOpened.Raise();
     });
 }
 
-void RewardedKeysManager::OnChestGameFinished() { CloseChestGame(); }
+void RewardedKeysManager::OnChestGameFinished() {
+    CloseChestGame();
+}
 
 void RewardedKeysManager::CloseChestGame() {
     if (!_chestGameRunning) return;
@@ -148,7 +161,8 @@ void RewardedKeysManager::CloseChestGame() {
         if (engine::Canvas* canvas = _hiddenCanvas.get()) canvas->SetEnabled(true);
         _hiddenCamera.Reset();
         _hiddenCanvas.Reset();
-        if (chest_room::ChestOpeningMetaMiniGameManager* room = _chestOpeningMetaMiniGameManager.get()) room->Close();
+        if (chest_room::ChestOpeningMetaMiniGameManager* room = _chestOpeningMetaMiniGameManager.get())
+            room->Close();
         _chestGameRunning = false;
         RewardedGameClosed.Raise();
     });
@@ -166,7 +180,8 @@ void RewardedKeysManager::CheckKeysAndDo(std::function<void()> onChecked) {
         return;
     }
     ui::UIManager* ui = ui::UIManager::Instance();
-    auto* overlay = ui ? ui->GetOverlayUI<ui::Floating3DRewardedKeyBubbleOverlayUI>(ui::OverlayTypes::Floating3DRewardedKeyOverlayUI)
+    auto* overlay = ui ? ui->GetOverlayUI<ui::Floating3DRewardedKeyBubbleOverlayUI>(
+                             ui::OverlayTypes::Floating3DRewardedKeyOverlayUI)
                        : nullptr;
     if (!overlay) {
         onChecked();

@@ -64,7 +64,8 @@ public:
     static const core::ILightAndShadowSettingsOverridable* ChestOpeningMetaMiniGameManager();
     static chest_room::ChestOpeningMetaMiniGameManager* ChestRoom();
 
-    // Once, at start-up (after the mini-game system, before the tutorial): subscribes and opens the key slots.
+    // Once, at start-up (after the mini-game system, before the tutorial): subscribes and opens the key
+    // slots.
     void Initialize();
 
     // The continuation of a won mini-game: collects a key the player left in its bubble and, when that key is

@@ -59,7 +59,8 @@ void UIManager::Initialize() {
     // The bubble stage is in world space, outside the canvas; its overlays are registered with the rest.
     if (const Floating3DItemOverlayUIsHandler* stage = _floating3DItemOverlayUIsHandler.get();
         stage && !stage->transform().IsChildOf(root.transform()))
-        for (OverlayUI* overlay : stage->gameObject().GetComponentsInChildren<OverlayUI>(true)) overlays.push_back(overlay);
+        for (OverlayUI* overlay : stage->gameObject().GetComponentsInChildren<OverlayUI>(true))
+            overlays.push_back(overlay);
     const auto transitions = root.GetComponentsInChildren<TransitionParticleUI>(true);
     for (PanelUI* panel : panels) Register(_panels, *panel, panel->PanelType());
     for (PopupUI* popup : popups) Register(_popups, *popup, popup->PopupType());
@@ -73,7 +74,8 @@ void UIManager::Initialize() {
     for (TransitionParticleUI* transition : transitions) transition->Initialize();
 
     ChangePanel(_startPanel);
-    if (Floating3DItemOverlayUIsHandler* handler = _floating3DItemOverlayUIsHandler.get()) handler->Initialize();
+    if (Floating3DItemOverlayUIsHandler* handler = _floating3DItemOverlayUIsHandler.get())
+        handler->Initialize();
 }
 
 void UIManager::OnDestroy() {

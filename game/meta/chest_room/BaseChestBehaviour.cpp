@@ -32,6 +32,8 @@ void BaseChestBehaviour::PlayOpenAnimation() {
     if (engine::Animator* animator = _animator.get()) animator->SetTrigger("Open");
 }
 
-void BaseChestBehaviour::OnPointerClick(engine::PointerEventData&) { OnClicked(); }
+void BaseChestBehaviour::OnPointerClick(engine::PointerEventData&) {
+    OnClicked();
+}
 
 }  // namespace tidepool::meta::chest_room

@@ -46,8 +46,12 @@ void ChestOpeningMetaMiniGameManager::SetParts(const Parts& parts) {
     _lighting = parts.lighting;
 }
 
-std::vector<BaseChestBehaviour*> ChestOpeningMetaMiniGameManager::Chests() const { return Live(_chests); }
-std::vector<KeyBehaviour*> ChestOpeningMetaMiniGameManager::Keys() const { return Live(_keyBehaviours); }
+std::vector<BaseChestBehaviour*> ChestOpeningMetaMiniGameManager::Chests() const {
+    return Live(_chests);
+}
+std::vector<KeyBehaviour*> ChestOpeningMetaMiniGameManager::Keys() const {
+    return Live(_keyBehaviours);
+}
 
 void ChestOpeningMetaMiniGameManager::Awake() {
     _taps += ChestBehaviour::ChestClicked.Subscribe([this](ChestBehaviour& chest) { OnChestClicked(chest); });
@@ -61,12 +65,14 @@ void ChestOpeningMetaMiniGameManager::Open() {
     ResetGame();
     FillRandom();
     gameObject().SetActive(true);
-    if (ui::UIManager* ui = ui::UIManager::Instance()) ui->CloseOverlay(ui::OverlayTypes::KeySlotsRect3DOverlayUI);
+    if (ui::UIManager* ui = ui::UIManager::Instance())
+        ui->CloseOverlay(ui::OverlayTypes::KeySlotsRect3DOverlayUI);
 }
 
 void ChestOpeningMetaMiniGameManager::Close() {
     gameObject().SetActive(false);
-    if (ui::UIManager* ui = ui::UIManager::Instance()) ui->OpenOverlay(ui::OverlayTypes::KeySlotsRect3DOverlayUI);
+    if (ui::UIManager* ui = ui::UIManager::Instance())
+        ui->OpenOverlay(ui::OverlayTypes::KeySlotsRect3DOverlayUI);
 }
 
 void ChestOpeningMetaMiniGameManager::ResetGame() {

@@ -30,8 +30,8 @@ using engine::GameObject;
 using engine::PrimitiveMesh;
 using engine::Vector3;
 
-engine::TextMesh& Label(engine::Scene& scene, engine::Transform& parent, const char* name, Vector3 localPosition,
-                        Vector3 localEuler, float characterSize, Color color) {
+engine::TextMesh& Label(engine::Scene& scene, engine::Transform& parent, const char* name,
+                        Vector3 localPosition, Vector3 localEuler, float characterSize, Color color) {
     GameObject& go = scene.CreateGameObject(name, &parent);
     go.transform().SetLocalPosition(localPosition);
     go.transform().SetLocalEulerAngles(localEuler);
@@ -51,11 +51,12 @@ Chest& BuildChest(engine::Scene& scene, engine::Transform& parent, const std::st
                   const engine::JsonField& field, Color color, Vector3 cameraEuler) {
     const Vector3 size = field["size"].AsVector3();
     GameObject& go = scene.CreateGameObject(name, &parent);
-    go.AddComponent<engine::BoxCollider>(Vector3{size.x, size.y * 1.4f, size.z}, Vector3{0, size.y * 0.7f, 0});
+    go.AddComponent<engine::BoxCollider>(Vector3{size.x, size.y * 1.4f, size.z},
+                                         Vector3{0, size.y * 0.7f, 0});
     const Color band = field["bandColor"].AsColor();
     const float bodyHeight = size.y * 0.7f;
-    Shape(scene, go.transform(), "Body", PrimitiveMesh::Cube, {0, bodyHeight / 2, 0}, {size.x, bodyHeight, size.z},
-          color);
+    Shape(scene, go.transform(), "Body", PrimitiveMesh::Cube, {0, bodyHeight / 2, 0},
+          {size.x, bodyHeight, size.z}, color);
     Shape(scene, go.transform(), "Band", PrimitiveMesh::Cube, {0, bodyHeight / 2, 0},
           {size.x * 0.12f, bodyHeight * 1.02f, size.z * 1.02f}, band);
     GameObject& hinge = scene.CreateGameObject("LidHinge", &go.transform());
@@ -65,8 +66,8 @@ Chest& BuildChest(engine::Scene& scene, engine::Transform& parent, const std::st
           {size.x * 1.04f, lidHeight, size.z * 1.04f}, color);
     Shape(scene, hinge.transform(), "Lock", PrimitiveMesh::Cube, {0, 0, -size.z * 1.04f},
           {size.x * 0.16f, lidHeight * 1.2f, size.z * 0.08f}, band);
-    engine::TextMesh& money = Label(scene, go.transform(), "MoneyText", {0, size.y * 1.6f, 0}, cameraEuler, 0.16f,
-                                    field["moneyColor"].AsColor());
+    engine::TextMesh& money = Label(scene, go.transform(), "MoneyText", {0, size.y * 1.6f, 0}, cameraEuler,
+                                    0.16f, field["moneyColor"].AsColor());
     engine::Animator& animator = go.AddComponent<engine::Animator>();
     animator.LoadController(field["animator"].AsString());
     animator.SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
@@ -134,8 +135,8 @@ ChestOpeningMetaMiniGameManager& ChestOpeningMetaMiniGameManager::Build(engine::
     RewardedChestBehaviour& rewarded = BuildChest<RewardedChestBehaviour>(
         scene, t, "RewardedChest", chestField, chestField["rewardedColor"].AsColor(), cameraEuler);
     const Vector3 chestSize = chestField["size"].AsVector3();
-    Label(scene, rewarded.transform(), "Badge", {0, chestSize.y * 0.4f, -chestSize.z * 0.6f}, cameraEuler, 0.12f,
-          room["rewardedBadge"]["color"].AsColor())
+    Label(scene, rewarded.transform(), "Badge", {0, chestSize.y * 0.4f, -chestSize.z * 0.6f}, cameraEuler,
+          0.12f, room["rewardedBadge"]["color"].AsColor())
         .SetText(room["rewardedBadge"]["text"].AsString());
     parts.chests.push_back(&rewarded);
     if (places.size() > parts.chests.size()) room["chestParents"].Fail("more places than chests");
@@ -146,7 +147,8 @@ ChestOpeningMetaMiniGameManager& ChestOpeningMetaMiniGameManager::Build(engine::
         GameObject& keyObject = scene.CreateGameObject("Key" + std::to_string(i), &t);
         keyObject.transform().SetLocalPosition(keyPlaces[i].AsVector3());
         keyObject.transform().SetLocalEulerAngles(cameraEuler);
-        BuildKeyShape(scene, keyObject.transform(), "Shape", keysField["size"].AsFloat(), keysField["color"].AsColor());
+        BuildKeyShape(scene, keyObject.transform(), "Shape", keysField["size"].AsFloat(),
+                      keysField["color"].AsColor());
         engine::Animator& animator = keyObject.AddComponent<engine::Animator>();
         animator.LoadController(keysField["animator"].AsString());
         animator.SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
@@ -154,13 +156,14 @@ ChestOpeningMetaMiniGameManager& ChestOpeningMetaMiniGameManager::Build(engine::
         key.SetAnimator(&animator);
         parts.keyBehaviours.push_back(&key);
     }
-    // The three keys and the three bonus keys each open a normal chest on a place, whatever place the rewarded
-    // chest is drawn for: with fewer, keys would be left over and the room could not be left.
+    // The three keys and the three bonus keys each open a normal chest on a place, whatever place the
+    // rewarded chest is drawn for: with fewer, keys would be left over and the room could not be left.
     const size_t keysToSpend = 2 * parts.keyBehaviours.size();
     if (static_cast<size_t>(normalChests) < keysToSpend)
         room["normalChestCount"].Fail("needs a normal chest for every key and every bonus key");
     if (places.size() < keysToSpend + 1)
-        room["chestParents"].Fail("needs a place for a normal chest for every key and bonus key, and one more");
+        room["chestParents"].Fail(
+            "needs a place for a normal chest for every key and bonus key, and one more");
 
     // The buttons sit over the game's own UI, scaled as it is.
     const ui::UILayout uiRoot("ui/ui_root.json");

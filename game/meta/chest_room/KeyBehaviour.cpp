@@ -4,7 +4,9 @@
 
 namespace tidepool::meta::chest_room {
 
-void KeyBehaviour::SetAnimator(engine::Animator* animator) { _animator = engine::Ref<engine::Animator>(animator); }
+void KeyBehaviour::SetAnimator(engine::Animator* animator) {
+    _animator = engine::Ref<engine::Animator>(animator);
+}
 
 void KeyBehaviour::UseKey() {
     _isUsed = true;

@@ -9,9 +9,9 @@
 
 namespace tidepool::meta::chest_room {
 
-// The rewarded (mega) chest: it takes no key but a rewarded video ("RewardedChest"), and holds a random amount
-// between the configured mega-chest bounds, both included. Blocked from the tap until the video's outcome:
-// a reward opens it, anything else makes it tappable again.
+// The rewarded (mega) chest: it takes no key but a rewarded video ("RewardedChest"), and holds a random
+// amount between the configured mega-chest bounds, both included. Blocked from the tap until the video's
+// outcome: a reward opens it, anything else makes it tappable again.
 class RewardedChestBehaviour final : public BaseChestBehaviour {
 public:
     static constexpr std::string_view kPlacement = "RewardedChest";

@@ -21,11 +21,16 @@ Edges PreferredEdge(int q, int p) {
 
 Edges AlternativeEdge(Edges edge) {
     switch (edge) {
-        case Edges::Bottom: return Edges::Right;
-        case Edges::Top: return Edges::Left;
-        case Edges::Right: return Edges::Bottom;
-        case Edges::Left: return Edges::Top;
-        case Edges::None: break;
+        case Edges::Bottom:
+            return Edges::Right;
+        case Edges::Top:
+            return Edges::Left;
+        case Edges::Right:
+            return Edges::Bottom;
+        case Edges::Left:
+            return Edges::Top;
+        case Edges::None:
+            break;
     }
     return edge;
 }
@@ -33,7 +38,8 @@ Edges AlternativeEdge(Edges edge) {
 }  // namespace
 
 void Floating3DItemOverlayUIElement::SetFloating(engine::SphereCollider* collider, float speed,
-                                                 engine::AnimationCurve movementCurve, bool onlyBounceFromEdges) {
+                                                 engine::AnimationCurve movementCurve,
+                                                 bool onlyBounceFromEdges) {
     _collider = engine::Ref<engine::SphereCollider>(collider);
     _speed = speed;
     _movementCurve = std::move(movementCurve);
@@ -57,7 +63,9 @@ void Floating3DItemOverlayUIElement::FloatNextLeg() {
     });
 }
 
-void Floating3DItemOverlayUIElement::StopFloating() { _tweenWrapper.Cancel(); }
+void Floating3DItemOverlayUIElement::StopFloating() {
+    _tweenWrapper.Cancel();
+}
 
 void Floating3DItemOverlayUIElement::Disable() {
     _tweenWrapper.Cancel();
@@ -70,13 +78,15 @@ void Floating3DItemOverlayUIElement::FloatToPosition(engine::Vector3 position, e
     StartLeg(position, customSpeed, std::move(onComplete)).SetEase(ease);
 }
 
-void Floating3DItemOverlayUIElement::FloatToPosition(engine::Vector3 position, const engine::AnimationCurve& curve,
+void Floating3DItemOverlayUIElement::FloatToPosition(engine::Vector3 position,
+                                                     const engine::AnimationCurve& curve,
                                                      std::optional<float> customSpeed,
                                                      std::function<void()> onComplete) {
     StartLeg(position, customSpeed, std::move(onComplete)).SetEase(curve);
 }
 
-engine::TweenHandle Floating3DItemOverlayUIElement::StartLeg(engine::Vector3 position, std::optional<float> customSpeed,
+engine::TweenHandle Floating3DItemOverlayUIElement::StartLeg(engine::Vector3 position,
+                                                             std::optional<float> customSpeed,
                                                              std::function<void()> onComplete) {
     const float speed = customSpeed.value_or(_speed);
     const float distance = engine::Vec3::Distance(transform().Position(), position);
@@ -134,12 +144,15 @@ engine::Vector3 Floating3DItemOverlayUIElement::GetRandomPointOnEdgesOfRectangle
             point.y = edge == Edges::Bottom ? b.y + h : t.y - h;
             point.x = random.Range(t.x + h, b.x - h);
             break;
-        case Edges::None: break;
+        case Edges::None:
+            break;
     }
     _lastContactEdge = edge;
     return point;
 }
 
-void Floating3DItemOverlayUIElement::OnPointerDown(engine::PointerEventData&) { OnTappedOnTheItem(); }
+void Floating3DItemOverlayUIElement::OnPointerDown(engine::PointerEventData&) {
+    OnTappedOnTheItem();
+}
 
 }  // namespace tidepool::ui

@@ -36,7 +36,8 @@ public:
     void StopFloating();
     // Stops and hides the item.
     void Disable();
-    // One leg to position at the item's speed (or customSpeed, world units per second); onComplete on arrival.
+    // One leg to position at the item's speed (or customSpeed, world units per second); onComplete on
+    // arrival.
     void FloatToPosition(engine::Vector3 position, engine::Ease ease, std::optional<float> customSpeed,
                          std::function<void()> onComplete);
     void FloatToPosition(engine::Vector3 position, const engine::AnimationCurve& curve,

@@ -36,7 +36,8 @@ GameObject& OverlayObject(engine::Scene& scene, engine::Transform& parent, const
 
 // The bubble's object: its collider (for taps and the border inset), its animator on unscaled time (the
 // bubbles move while the game is paused) and the see-through sphere the animations squash ("Visual").
-GameObject& BubbleObject(engine::Scene& scene, GameObject& overlay, const char* name, const engine::JsonField& field) {
+GameObject& BubbleObject(engine::Scene& scene, GameObject& overlay, const char* name,
+                         const engine::JsonField& field) {
     GameObject& bubble = scene.CreateGameObject(name, &overlay.transform());
     const float radius = field["radius"].AsFloat();
     bubble.AddComponent<engine::SphereCollider>(radius);
@@ -49,8 +50,8 @@ GameObject& BubbleObject(engine::Scene& scene, GameObject& overlay, const char* 
     return bubble;
 }
 
-void SetUpFloating(Floating3DItemOverlayUIElement& element, GameObject& bubble, const engine::JsonField& field,
-                   const engine::AnimationCurve& curve) {
+void SetUpFloating(Floating3DItemOverlayUIElement& element, GameObject& bubble,
+                   const engine::JsonField& field, const engine::AnimationCurve& curve) {
     element.SetFloating(bubble.GetComponent<engine::SphereCollider>(), field["speed"].AsFloat(), curve,
                         field["onlyBounceFromEdges"].AsBool());
 }
@@ -88,7 +89,8 @@ void BuildKeyBubble(engine::Scene& scene, engine::Transform& parent, const engin
                                           field["keySize"].AsFloat(), field["keyColor"].AsColor());
     auto& element = bubble.AddComponent<Floating3DRewardedKeyBubbleUIElement>();
     SetUpFloating(element, bubble, field, curve);
-    element.SetParts(&key, bubble.GetComponent<engine::Animator>(), {bubble.GetComponent<engine::SphereCollider>()});
+    element.SetParts(&key, bubble.GetComponent<engine::Animator>(),
+                     {bubble.GetComponent<engine::SphereCollider>()});
     overlay.SetElement(&element);
 }
 
@@ -99,11 +101,13 @@ void BuildKeySlots(engine::Scene& scene, engine::Transform& parent, const engine
     const float slotSize = field["slotSize"].AsFloat();
     const engine::Color keyColor = field["keyColor"].AsColor();
     const std::vector<engine::JsonField> slotFields = field["slots"].Items();
-    if (slotFields.size() != KeySlotsRect3DOverlayUI::kSlotCount) field["slots"].Fail("needs exactly 3 slots");
+    if (slotFields.size() != KeySlotsRect3DOverlayUI::kSlotCount)
+        field["slots"].Fail("needs exactly 3 slots");
     std::array<KeySlotRect3DOverlayUIElement*, KeySlotsRect3DOverlayUI::kSlotCount> slots{};
     for (size_t i = 0; i < slots.size(); ++i) {
         const engine::JsonField& slotField = slotFields[i];
-        GameObject& slotObject = scene.CreateGameObject("KeySlot" + std::to_string(i), &overlayObject.transform());
+        GameObject& slotObject =
+            scene.CreateGameObject("KeySlot" + std::to_string(i), &overlayObject.transform());
         auto& slot = slotObject.AddComponent<KeySlotRect3DOverlayUIElement>();
         slot.Anchor = slotField["anchor"].AsVector2();
         slot.Pivot = slotField["pivot"].AsVector2();
@@ -111,14 +115,16 @@ void BuildKeySlots(engine::Scene& scene, engine::Transform& parent, const engine
         if (rect.size() != 4) slotField["rect"].Fail("needs [x, y, width, height]");
         slot.RectTransform = {rect[0], rect[1], rect[2], rect[3]};
         // Behind the key, facing the camera.
-        meta::Shape(scene, slotObject.transform(), "Frame", PrimitiveMesh::Quad, {0, 0, 0.2f}, Vector3{slotSize},
-                    field["frameColor"].AsColor());
-        GameObject& activeKey = meta::BuildKeyShape(scene, slotObject.transform(), "ActiveKey", keySize, keyColor);
+        meta::Shape(scene, slotObject.transform(), "Frame", PrimitiveMesh::Quad, {0, 0, 0.2f},
+                    Vector3{slotSize}, field["frameColor"].AsColor());
+        GameObject& activeKey =
+            meta::BuildKeyShape(scene, slotObject.transform(), "ActiveKey", keySize, keyColor);
         activeKey.SetActive(false);
         slot.SetActiveKey(&activeKey);
         slots[i] = &slot;
     }
-    GameObject& movingKey = meta::BuildKeyShape(scene, overlayObject.transform(), "MovingKey", keySize, keyColor);
+    GameObject& movingKey =
+        meta::BuildKeyShape(scene, overlayObject.transform(), "MovingKey", keySize, keyColor);
     movingKey.SetActive(false);
     overlay.SetParts(&movingKey, slots);
 }

@@ -9,7 +9,8 @@ namespace tidepool::ui {
 // still to be collected, closed at the start of any other level.
 class Floating3DRewardedKeyBubbleOverlayUI final : public Floating3DItemOverlayUI {
 public:
-    Floating3DRewardedKeyBubbleOverlayUI() : Floating3DItemOverlayUI(OverlayTypes::Floating3DRewardedKeyOverlayUI) {}
+    Floating3DRewardedKeyBubbleOverlayUI()
+        : Floating3DItemOverlayUI(OverlayTypes::Floating3DRewardedKeyOverlayUI) {}
 
     void ResetBubble();
     // Pops a bubble the player has not popped with a tap in this level (the key is collected by winning) and

@@ -15,7 +15,9 @@ void Floating3DRewardedKeyBubbleUIElement::SetParts(engine::GameObject* keyObjec
     for (engine::Collider* collider : colliders) _colliders.emplace_back(collider);
 }
 
-void Floating3DRewardedKeyBubbleUIElement::OnEnable() { ResetBubble(); }
+void Floating3DRewardedKeyBubbleUIElement::OnEnable() {
+    ResetBubble();
+}
 
 void Floating3DRewardedKeyBubbleUIElement::ResetBubble() {
     StartFloating();

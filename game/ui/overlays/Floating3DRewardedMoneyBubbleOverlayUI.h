@@ -8,7 +8,8 @@ namespace tidepool::ui {
 // by the bubble's pop animation or at the level's completion.
 class Floating3DRewardedMoneyBubbleOverlayUI final : public Floating3DItemOverlayUI {
 public:
-    Floating3DRewardedMoneyBubbleOverlayUI() : Floating3DItemOverlayUI(OverlayTypes::Floating3DRewardedMoneyOverlayUI) {}
+    Floating3DRewardedMoneyBubbleOverlayUI()
+        : Floating3DItemOverlayUI(OverlayTypes::Floating3DRewardedMoneyOverlayUI) {}
 };
 
 }  // namespace tidepool::ui

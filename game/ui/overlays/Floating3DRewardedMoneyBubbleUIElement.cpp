@@ -8,8 +8,8 @@
 
 namespace tidepool::ui {
 
-void Floating3DRewardedMoneyBubbleUIElement::SetParts(engine::Animator* animator,
-                                                      core::AnimEventTriggerDetector* animEventTriggerDetector) {
+void Floating3DRewardedMoneyBubbleUIElement::SetParts(
+    engine::Animator* animator, core::AnimEventTriggerDetector* animEventTriggerDetector) {
     _animator = engine::Ref<engine::Animator>(animator);
     _animEventTriggerDetector = engine::Ref<core::AnimEventTriggerDetector>(animEventTriggerDetector);
 }
@@ -17,7 +17,8 @@ void Floating3DRewardedMoneyBubbleUIElement::SetParts(engine::Animator* animator
 void Floating3DRewardedMoneyBubbleUIElement::Awake() {
     if (core::AnimEventTriggerDetector* relay = _animEventTriggerDetector.get())
         _popFinished = relay->AnimEventOccuredNonParam.Subscribe([] {
-            if (UIManager* ui = UIManager::Instance()) ui->CloseOverlay(OverlayTypes::Floating3DRewardedMoneyOverlayUI);
+            if (UIManager* ui = UIManager::Instance())
+                ui->CloseOverlay(OverlayTypes::Floating3DRewardedMoneyOverlayUI);
         });
 }
 
@@ -29,7 +30,9 @@ void Floating3DRewardedMoneyBubbleUIElement::OnEnable() {
         });
 }
 
-void Floating3DRewardedMoneyBubbleUIElement::OnDisable() { _rewardedWatched.Reset(); }
+void Floating3DRewardedMoneyBubbleUIElement::OnDisable() {
+    _rewardedWatched.Reset();
+}
 
 void Floating3DRewardedMoneyBubbleUIElement::OnTappedOnTheItem() {
     if (_blocked) return;
@@ -42,7 +45,8 @@ void Floating3DRewardedMoneyBubbleUIElement::OnTappedOnTheItem() {
     }
 }
 
-void Floating3DRewardedMoneyBubbleUIElement::OnRewardedAdWatched(const std::string& from, services::AdResult result) {
+void Floating3DRewardedMoneyBubbleUIElement::OnRewardedAdWatched(const std::string& from,
+                                                                 services::AdResult result) {
     if (result != services::AdResult::REWARD || from != kPlacement) {
         _blocked = false;
         return;

@@ -26,7 +26,8 @@ bool KeySlotRect3DOverlayUIElement::IsKeyShown() const {
     return key && key->ActiveSelf();
 }
 
-void KeySlotRect3DOverlayUIElement::PlaceKey(engine::GameObject& keyObject, std::function<void()> onComplete) {
+void KeySlotRect3DOverlayUIElement::PlaceKey(engine::GameObject& keyObject,
+                                             std::function<void()> onComplete) {
     const engine::Vector3 target = transform().Position();
     const float seconds = std::sqrt(engine::Vec3::Distance(keyObject.transform().Position(), target));
     engine::Ref<KeySlotRect3DOverlayUIElement> self(this);

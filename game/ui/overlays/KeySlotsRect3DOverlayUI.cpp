@@ -7,10 +7,11 @@
 
 namespace tidepool::ui {
 
-void KeySlotsRect3DOverlayUI::SetParts(engine::GameObject* movingKey,
-                                       const std::array<KeySlotRect3DOverlayUIElement*, kSlotCount>& keySlots) {
+void KeySlotsRect3DOverlayUI::SetParts(
+    engine::GameObject* movingKey, const std::array<KeySlotRect3DOverlayUIElement*, kSlotCount>& keySlots) {
     _movingKey = engine::Ref<engine::GameObject>(movingKey);
-    for (size_t i = 0; i < keySlots.size(); ++i) _keySlots[i] = engine::Ref<KeySlotRect3DOverlayUIElement>(keySlots[i]);
+    for (size_t i = 0; i < keySlots.size(); ++i)
+        _keySlots[i] = engine::Ref<KeySlotRect3DOverlayUIElement>(keySlots[i]);
 }
 
 KeySlotRect3DOverlayUIElement* KeySlotsRect3DOverlayUI::Slot(int slotIndex) const {
@@ -37,7 +38,8 @@ void KeySlotsRect3DOverlayUI::PlaceKey(int slotIndex, const engine::GameObject& 
     engine::GameObject* movingKey = _movingKey.get();
     if (!slot || !movingKey) return;
     world().System<engine::TweenSystem>().Cancel(*movingKey, true);
-    movingKey->transform().SetPositionAndRotation(keyObject.transform().Position(), keyObject.transform().Rotation());
+    movingKey->transform().SetPositionAndRotation(keyObject.transform().Position(),
+                                                  keyObject.transform().Rotation());
     movingKey->SetActive(true);
     engine::Ref<engine::GameObject> moving(movingKey);
     slot->PlaceKey(*movingKey, [moving, onComplete = std::move(onComplete)] {

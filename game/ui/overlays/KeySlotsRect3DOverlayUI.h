@@ -21,7 +21,8 @@ public:
     static constexpr int kSlotCount = 3;
 
     KeySlotsRect3DOverlayUI() : Rect3DOverlayUI(OverlayTypes::KeySlotsRect3DOverlayUI) {}
-    void SetParts(engine::GameObject* movingKey, const std::array<KeySlotRect3DOverlayUIElement*, kSlotCount>& keySlots);
+    void SetParts(engine::GameObject* movingKey,
+                  const std::array<KeySlotRect3DOverlayUIElement*, kSlotCount>& keySlots);
 
     // Flies the moving key from keyObject's pose into the slot; on arrival the moving key hides, onComplete
     // runs and the slot shows its key. A flight still under way lands at once first. A slot index out of

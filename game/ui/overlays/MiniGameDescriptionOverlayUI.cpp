@@ -1,8 +1,8 @@
 #include "game/ui/overlays/MiniGameDescriptionOverlayUI.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameConfig.h"
 #include "game/core/LevelManager.h"
@@ -12,7 +12,8 @@
 
 namespace tidepool::ui {
 
-MiniGameDescriptionOverlayUI& MiniGameDescriptionOverlayUI::Build(engine::Scene& scene, engine::Transform* parent) {
+MiniGameDescriptionOverlayUI& MiniGameDescriptionOverlayUI::Build(engine::Scene& scene,
+                                                                  engine::Transform* parent) {
     const UILayout layout("ui/description_overlay.json");
     engine::GameObject& root = layout.Build(scene, parent);
     root.SetActive(false);
@@ -34,8 +35,10 @@ void MiniGameDescriptionOverlayUI::SetParts(const Parts& parts) {
 
 void MiniGameDescriptionOverlayUI::OnInitialize() {
     _instance = this;
-    _chestRoom += meta::RewardedKeysManager::RewardedGameOpening.Subscribe([this] { SetGraphicsEnabled(false); });
-    _chestRoom += meta::RewardedKeysManager::RewardedGameClosed.Subscribe([this] { SetGraphicsEnabled(true); });
+    _chestRoom +=
+        meta::RewardedKeysManager::RewardedGameOpening.Subscribe([this] { SetGraphicsEnabled(false); });
+    _chestRoom +=
+        meta::RewardedKeysManager::RewardedGameClosed.Subscribe([this] { SetGraphicsEnabled(true); });
     if (core::GameConfig::IsDescriptionsActive())
         if (UIManager* ui = UIManager::Instance()) ui->OpenOverlay(OverlayType());
 }

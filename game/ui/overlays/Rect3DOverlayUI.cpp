@@ -13,6 +13,8 @@ void Rect3DOverlayUI::UpdateRectTransforms() {
         element->UpdatePositionInWorldRect(topLeft, bottomRight);
 }
 
-void Rect3DOverlayUI::OnBeforeOpen(const std::any&) { UpdateRectTransforms(); }
+void Rect3DOverlayUI::OnBeforeOpen(const std::any&) {
+    UpdateRectTransforms();
+}
 
 }  // namespace tidepool::ui

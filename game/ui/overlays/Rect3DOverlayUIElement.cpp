@@ -11,7 +11,8 @@ void Rect3DOverlayUIElement::UpdatePositionInWorldRect(engine::Vector3 topLeftCo
     const float x = t.x + (b.x - t.x) * Anchor.x;
     const float y = b.y + (t.y - b.y) * Anchor.y;
     const engine::Vector2 size{RectTransform.width, RectTransform.height};
-    const engine::Vector2 offset = size * (HalfVector - Pivot) + engine::Vector2(RectTransform.x, RectTransform.y);
+    const engine::Vector2 offset =
+        size * (HalfVector - Pivot) + engine::Vector2(RectTransform.x, RectTransform.y);
     transform().SetPosition({x + offset.x, y + offset.y, transform().Position().z});
 }
 

@@ -43,7 +43,9 @@ protected:
 // When each of the room's and the level's events was raised, in real seconds.
 struct Timeline {
     explicit Timeline(engine::World& world) : _world(world) {
-        auto at = [this](const char* name) { return [this, name] { times[name] = _world.Time().RealtimeSinceStartup(); }; };
+        auto at = [this](const char* name) {
+            return [this, name] { times[name] = _world.Time().RealtimeSinceStartup(); };
+        };
         _subs += RewardedKeysManager::RewardedGameOpening.Subscribe(at("opening"));
         _subs += RewardedKeysManager::RewardedGameOpened.Subscribe(at("opened"));
         _subs += RewardedKeysManager::RewardedGameClosed.Subscribe(at("closed"));
@@ -76,7 +78,8 @@ RewardsTestWorld::Setup TwoKeysHeld() {
 
 ChestBehaviour* ClosedChestOnAPlace(meta::chest_room::ChestOpeningMetaMiniGameManager& room) {
     for (BaseChestBehaviour* chest : room.Chests())
-        if (auto* normal = dynamic_cast<ChestBehaviour*>(chest); normal && !normal->IsOpened() && normal->IsActiveAndEnabled())
+        if (auto* normal = dynamic_cast<ChestBehaviour*>(chest);
+            normal && !normal->IsOpened() && normal->IsActiveAndEnabled())
             return normal;
     return nullptr;
 }
@@ -100,7 +103,9 @@ int SpendKeys(RewardsTestWorld& w) {
     return taps;
 }
 
-bool ButtonShown(const engine::Button* button) { return button && button->IsActiveAndEnabled(); }
+bool ButtonShown(const engine::Button* button) {
+    return button && button->IsActiveAndEnabled();
+}
 
 // The third key popped by a tap in the middle of a level: the room opens at once.
 void OpenRoomByTap(RewardsTestWorld& w) {

@@ -26,7 +26,9 @@ using meta::RewardedKeysManager;
 using ui::OverlayTypes;
 using ui::UIManager;
 
-bool OverlayOpen(OverlayTypes type) { return UIManager::Instance()->IsOverlayOpen(type); }
+bool OverlayOpen(OverlayTypes type) {
+    return UIManager::Instance()->IsOverlayOpen(type);
+}
 
 std::string FeedbackLine(engine::World& world) {
     return world.Find("FeedbackText")->GetComponent<engine::Text>()->GetText();
@@ -44,7 +46,8 @@ TEST(MoneyBubble, ARewardedVideoPaysFiveHundredAtOnceAndThePopClosesTheBubble) {
     ASSERT_FALSE(OverlayOpen(OverlayTypes::Floating3DRewardedKeyOverlayUI));
     ASSERT_TRUE(w.WaitForRewardedVideo());
     int paid = 0;
-    auto watched = ui::Floating3DRewardedMoneyBubbleUIElement::RewardedWatched.Subscribe([&](int amount) { paid += amount; });
+    auto watched = ui::Floating3DRewardedMoneyBubbleUIElement::RewardedWatched.Subscribe(
+        [&](int amount) { paid += amount; });
     const int sessionScore = core::LevelManager::Session().Score();
 
     w.TapBubble(w.MoneyBubble());
@@ -56,7 +59,8 @@ TEST(MoneyBubble, ARewardedVideoPaysFiveHundredAtOnceAndThePopClosesTheBubble) {
     EXPECT_EQ(GameDataManager::Score(), 500);
     EXPECT_EQ(w.Store().GetInt("__SCORESAVEKEY__", 0), 500) << "banked at once, not at the level's end";
     EXPECT_EQ(core::LevelManager::Session().Score(), sessionScore + 500);
-    EXPECT_FALSE(OverlayOpen(OverlayTypes::Floating3DRewardedMoneyOverlayUI)) << "closed by the pop animation";
+    EXPECT_FALSE(OverlayOpen(OverlayTypes::Floating3DRewardedMoneyOverlayUI))
+        << "closed by the pop animation";
     const auto taps = w.AnalyticsEvents("GD_Rewarded_PrizeBalloon_Pop");
     ASSERT_EQ(taps.size(), 1u);
     EXPECT_EQ(RewardsTestWorld::Parameter(taps[0], "Level"), 1);
@@ -162,7 +166,8 @@ TEST(KeyBubble, ARestartedLevelWhoseKeyWasCollectedShowsNoBubbleAndTheNextKeyLev
     EXPECT_FALSE(OverlayOpen(OverlayTypes::Floating3DRewardedKeyOverlayUI));
 
     RunningTestMiniGame()->Finish(true);
-    ASSERT_TRUE(w.Game().RunUntil([] { return core::LevelManager::Session().CurrentLevelIndex() == 1; }, 5.0));
+    ASSERT_TRUE(
+        w.Game().RunUntil([] { return core::LevelManager::Session().CurrentLevelIndex() == 1; }, 5.0));
     ASSERT_TRUE(w.WaitForKeyBubble()) << "level index 1 is after the stored 0";
     EXPECT_FALSE(w.KeyBubble().IsInGamePopped());
     EXPECT_TRUE(w.KeyBubble().KeyObject()->ActiveInHierarchy()) << "reset: the key is back in the bubble";
@@ -181,7 +186,8 @@ TEST(KeySlots, ShowTheKeysHeldWhenTheyOpen) {
     const engine::Camera& camera = w.BubbleCamera();
     float lastX = -1;
     for (int i = 0; i < 3; ++i) {
-        const engine::Vector3 viewport = camera.WorldToViewportPoint(w.KeySlots().Slot(i)->transform().Position());
+        const engine::Vector3 viewport =
+            camera.WorldToViewportPoint(w.KeySlots().Slot(i)->transform().Position());
         EXPECT_GT(viewport.x, lastX);
         EXPECT_LT(viewport.x, 1.f);
         EXPECT_GT(viewport.y, 0.75f);
@@ -197,11 +203,11 @@ TEST(Rect3DOverlayUIElement, PlacesItselfByAnchorPivotAndRectOnTheWorldRectangle
         engine::Vector3 expected;
     } cases[] = {
         // Top-left corner (-3, 5), bottom-right corner (3, -5); z stays where it is (7).
-        {{0, 0}, {0.5f, 0.5f}, {0, 0, 1, 1}, {-3, -5, 7}},      // anchored at the bottom-left corner
-        {{1, 1}, {0.5f, 0.5f}, {0, 0, 1, 1}, {3, 5, 7}},        // the top-right corner
-        {{0.5f, 1}, {0.5f, 1}, {0, 0, 2, 1}, {0, 4.5f, 7}},     // hanging from the top edge by its top
-        {{0.5f, 1}, {0.5f, 1}, {1, -1, 2, 1}, {1, 3.5f, 7}},    // and moved by the rect's x and y
-        {{0, 0}, {0, 0}, {0, 0, 2, 4}, {-2, -3, 7}},            // standing on the corner by its own corner
+        {{0, 0}, {0.5f, 0.5f}, {0, 0, 1, 1}, {-3, -5, 7}},    // anchored at the bottom-left corner
+        {{1, 1}, {0.5f, 0.5f}, {0, 0, 1, 1}, {3, 5, 7}},      // the top-right corner
+        {{0.5f, 1}, {0.5f, 1}, {0, 0, 2, 1}, {0, 4.5f, 7}},   // hanging from the top edge by its top
+        {{0.5f, 1}, {0.5f, 1}, {1, -1, 2, 1}, {1, 3.5f, 7}},  // and moved by the rect's x and y
+        {{0, 0}, {0, 0}, {0, 0, 2, 4}, {-2, -3, 7}},          // standing on the corner by its own corner
     };
     engine::World world;
     for (const Case& c : cases) {
@@ -243,11 +249,21 @@ TEST(FloatingBubble, BorderPointsNeverRepeatTheLastBorderAndStayHalfTheBubbleIns
         EXPECT_GE(p.y, b.y + h - eps);
         EXPECT_LE(p.y, t.y - h + eps);
         switch (edge) {
-            case ui::Edges::Left: EXPECT_NEAR(p.x, t.x + h, eps); break;
-            case ui::Edges::Right: EXPECT_NEAR(p.x, b.x - h, eps); break;
-            case ui::Edges::Top: EXPECT_NEAR(p.y, t.y - h, eps); break;
-            case ui::Edges::Bottom: EXPECT_NEAR(p.y, b.y + h, eps); break;
-            case ui::Edges::None: ADD_FAILURE(); break;
+            case ui::Edges::Left:
+                EXPECT_NEAR(p.x, t.x + h, eps);
+                break;
+            case ui::Edges::Right:
+                EXPECT_NEAR(p.x, b.x - h, eps);
+                break;
+            case ui::Edges::Top:
+                EXPECT_NEAR(p.y, t.y - h, eps);
+                break;
+            case ui::Edges::Bottom:
+                EXPECT_NEAR(p.y, b.y + h, eps);
+                break;
+            case ui::Edges::None:
+                ADD_FAILURE();
+                break;
         }
     }
     EXPECT_EQ(seen.size(), 4u);

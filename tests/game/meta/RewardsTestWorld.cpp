@@ -22,7 +22,8 @@ namespace tidepool::testing {
 RewardsTestWorld::RewardsTestWorld(Setup setup) {
     _store.SetInt(core::GameData::REWARDEDKEYKEY, setup.keysHeld);
     _store.SetInt(core::GameData::LEVELKEY, setup.storedLevel);
-    if (setup.lastKeyLevel >= 0) _store.SetInt(meta::RewardedKeysManager::LASTKEYCOLLECTEDLEVELKEY, setup.lastKeyLevel);
+    if (setup.lastKeyLevel >= 0)
+        _store.SetInt(meta::RewardedKeysManager::LASTKEYCOLLECTEDLEVELKEY, setup.lastKeyLevel);
     const std::string keyGames[] = {"B"};
     const std::string moneyGames[] = {"C"};
     core::GameConfig::SetKeyBubbleGames(keyGames);
@@ -32,9 +33,10 @@ RewardsTestWorld::RewardsTestWorld(Setup setup) {
     options.miniGames = {TestMiniGameTemplate(core::MiniGameTypes::JumpPillow),
                          TestMiniGameTemplate(core::MiniGameTypes::SlipNSlide),
                          TestMiniGameTemplate(core::MiniGameTypes::Toma)};
-    options.levels = std::vector<core::LevelData>{{"Key", core::LevelIDs::Ba, core::MiniGameTypes::JumpPillow, 0},
-                                                  {"Money", core::LevelIDs::Ca, core::MiniGameTypes::SlipNSlide, 0},
-                                                  {"Plain", core::LevelIDs::Ea, core::MiniGameTypes::Toma, 0}};
+    options.levels =
+        std::vector<core::LevelData>{{"Key", core::LevelIDs::Ba, core::MiniGameTypes::JumpPillow, 0},
+                                     {"Money", core::LevelIDs::Ca, core::MiniGameTypes::SlipNSlide, 0},
+                                     {"Plain", core::LevelIDs::Ea, core::MiniGameTypes::Toma, 0}};
     options.levelOrder = setup.levelOrder;
     const std::filesystem::path folder = _folder.Path();
     const bool fill = setup.videosFill;
@@ -48,7 +50,8 @@ RewardsTestWorld::RewardsTestWorld(Setup setup) {
         const std::filesystem::path answer = folder / "remote_config_answer.json";
         std::ofstream(answer) << R"({"assignmentId": "test", "settings": {"GameDescriptions": true}})";
         options.remoteConfig = [answer](engine::World& world) -> std::unique_ptr<sdk::RemoteConfigTransport> {
-            return std::make_unique<sdk::JsonFileTransport>(world.System<engine::MainThreadDispatcher>(), answer);
+            return std::make_unique<sdk::JsonFileTransport>(world.System<engine::MainThreadDispatcher>(),
+                                                            answer);
         };
     }
     _game = std::make_unique<GameTestWorld>(_store, std::move(options));
@@ -67,13 +70,14 @@ static Overlay& OverlayOf(ui::OverlayTypes type) {
 }
 
 ui::Floating3DRewardedKeyBubbleUIElement& RewardsTestWorld::KeyBubble() const {
-    auto& overlay = OverlayOf<ui::Floating3DRewardedKeyBubbleOverlayUI>(ui::OverlayTypes::Floating3DRewardedKeyOverlayUI);
+    auto& overlay =
+        OverlayOf<ui::Floating3DRewardedKeyBubbleOverlayUI>(ui::OverlayTypes::Floating3DRewardedKeyOverlayUI);
     return *dynamic_cast<ui::Floating3DRewardedKeyBubbleUIElement*>(overlay.Element());
 }
 
 ui::Floating3DRewardedMoneyBubbleUIElement& RewardsTestWorld::MoneyBubble() const {
-    auto& overlay =
-        OverlayOf<ui::Floating3DRewardedMoneyBubbleOverlayUI>(ui::OverlayTypes::Floating3DRewardedMoneyOverlayUI);
+    auto& overlay = OverlayOf<ui::Floating3DRewardedMoneyBubbleOverlayUI>(
+        ui::OverlayTypes::Floating3DRewardedMoneyOverlayUI);
     return *dynamic_cast<ui::Floating3DRewardedMoneyBubbleUIElement*>(overlay.Element());
 }
 
@@ -90,7 +94,8 @@ engine::Camera& RewardsTestWorld::BubbleCamera() const {
 }
 
 bool RewardsTestWorld::WaitForKeyBubble() {
-    return _game->RunUntil([this] { return KeyBubble().IsActiveAndEnabled() && KeyBubble().IsFloating(); }, 3.0);
+    return _game->RunUntil([this] { return KeyBubble().IsActiveAndEnabled() && KeyBubble().IsFloating(); },
+                           3.0);
 }
 
 bool RewardsTestWorld::WaitForRewardedVideo() {
@@ -113,12 +118,14 @@ void RewardsTestWorld::SetVideosReward(bool reward) {
 
 std::vector<nlohmann::ordered_json> RewardsTestWorld::AnalyticsEvents(const std::string& name) const {
     std::vector<nlohmann::ordered_json> events;
-    for (const auto& line : sdk::testing::JournalLines(_folder.Path() / "sdk" / "firebase_analytics.jsonl", "LogEvent"))
+    for (const auto& line :
+         sdk::testing::JournalLines(_folder.Path() / "sdk" / "firebase_analytics.jsonl", "LogEvent"))
         if (line.value("name", "") == name) events.push_back(line["parameters"]);
     return events;
 }
 
-nlohmann::ordered_json RewardsTestWorld::Parameter(const nlohmann::ordered_json& parameters, const std::string& key) {
+nlohmann::ordered_json RewardsTestWorld::Parameter(const nlohmann::ordered_json& parameters,
+                                                   const std::string& key) {
     for (const auto& parameter : parameters)
         if (parameter.value("name", "") == key) return parameter["value"];
     return nullptr;

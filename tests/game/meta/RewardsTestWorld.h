@@ -27,14 +27,15 @@ public:
 
     struct Setup {
         std::vector<core::LevelIDs> levelOrder = {core::LevelIDs::Ba, core::LevelIDs::Ea};
-        int keysHeld = 0;            // the player's stored keys before the start
-        int lastKeyLevel = -1;       // the stored level of the last collected key; -1: none stored
-        int storedLevel = 0;         // the next level to play
-        bool descriptions = false;   // the remote configuration switches the banner on
-        bool videosFill = true;      // false: no rewarded video is ever available
+        int keysHeld = 0;           // the player's stored keys before the start
+        int lastKeyLevel = -1;      // the stored level of the last collected key; -1: none stored
+        int storedLevel = 0;        // the next level to play
+        bool descriptions = false;  // the remote configuration switches the banner on
+        bool videosFill = true;     // false: no rewarded video is ever available
     };
 
-    // Runs until the first level plays and the services are up (a rewarded video is loaded, when videos fill).
+    // Runs until the first level plays and the services are up (a rewarded video is loaded, when videos
+    // fill).
     explicit RewardsTestWorld(Setup setup);
     RewardsTestWorld() : RewardsTestWorld(Setup{}) {}
 

@@ -73,9 +73,10 @@ TEST(UIManagerTest, OverlaysOpenOnceAndCloseWithOneCall) {
     ui.OpenOverlay(OverlayTypes::AndroidRateUsOverlayUI);
     ui.OpenOverlay(OverlayTypes::AndroidRateUsOverlayUI);
     EXPECT_EQ(count.opened, 1);
-    EXPECT_EQ(UIManager::ActiveOverlayTypes(),
-              (std::vector<OverlayTypes>{OverlayTypes::KeySlotsRect3DOverlayUI, OverlayTypes::TutorialHandOverlayUI,
-                                         OverlayTypes::AndroidRateUsOverlayUI}));
+    EXPECT_EQ(
+        UIManager::ActiveOverlayTypes(),
+        (std::vector<OverlayTypes>{OverlayTypes::KeySlotsRect3DOverlayUI, OverlayTypes::TutorialHandOverlayUI,
+                                   OverlayTypes::AndroidRateUsOverlayUI}));
     ui.CloseOverlay(OverlayTypes::AndroidRateUsOverlayUI);
     EXPECT_FALSE(ui.IsOverlayOpen(OverlayTypes::AndroidRateUsOverlayUI));
     EXPECT_EQ(count.closed, 1);
