@@ -126,10 +126,8 @@ void RewardsBot::PlayRoom(BotContext& context) {
     }
     auto tapChest = [&](BaseChestBehaviour& chest, bool isVideo) {
         const engine::Vector3 at = chest.transform().Position() + kChestTapOffset;
-        const bool sent = isVideo ? TapVideoOffer(context, at, camera, chest.gameObject())
-                                  : TapIfItHits(context, at, camera, chest.gameObject());
-        if (sent) ++_chestTaps;
-        return sent;
+        return isVideo ? TapVideoOffer(context, at, camera, chest.gameObject())
+                       : TapIfItHits(context, at, camera, chest.gameObject());
     };
 
     if (context.mode == BotMode::Random) {
@@ -180,20 +178,17 @@ void RewardsBot::TickBubbles(BotContext& context) {
     auto* key =
         OpenBubble<ui::Floating3DRewardedKeyBubbleOverlayUI, ui::Floating3DRewardedKeyBubbleUIElement>(
             ui::OverlayTypes::Floating3DRewardedKeyOverlayUI);
-    if (key && !key->IsBlocked() && !key->IsInGamePopped() && key->IsFloating() &&
-        (context.mode == BotMode::Win || context.random.Value() < 0.5f) &&
-        TapIfItHits(context, key->transform().Position(), *camera, key->gameObject())) {
-        ++_bubbleTaps;
+    const bool keyFirst = context.mode == BotMode::Win || context.random.Value() < 0.5f;
+    if (keyFirst && key && !key->IsBlocked() && !key->IsInGamePopped() && key->IsFloating() &&
+        TapIfItHits(context, key->transform().Position(), *camera, key->gameObject()))
         return;
-    }
     auto* money =
         OpenBubble<ui::Floating3DRewardedMoneyBubbleOverlayUI, ui::Floating3DRewardedMoneyBubbleUIElement>(
             ui::OverlayTypes::Floating3DRewardedMoneyOverlayUI);
     // The winning player asks only when a video is there; the random one taps regardless.
     if (money && !money->IsBlocked() &&
-        (context.mode == BotMode::Random || services::CV_AdUtility::HasRewardedVideo()) &&
-        TapVideoOffer(context, money->transform().Position(), *camera, money->gameObject()))
-        ++_bubbleTaps;
+        (context.mode == BotMode::Random || services::CV_AdUtility::HasRewardedVideo()))
+        TapVideoOffer(context, money->transform().Position(), *camera, money->gameObject());
 }
 
 }  // namespace tidepool::bots

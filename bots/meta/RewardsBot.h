@@ -38,10 +38,6 @@ public:
     // Pops or asks the bubbles, if the mini-game's bot left the pointer free this frame.
     void TickBubbles(BotContext& context);
 
-    // For tests: what the bot did.
-    int ChestTaps() const { return _chestTaps; }
-    int BubbleTaps() const { return _bubbleTaps; }
-
 private:
     bool TapIfItHits(BotContext& context, engine::Vector3 worldPoint, const engine::Camera& camera,
                      const engine::GameObject& target);
@@ -63,8 +59,6 @@ private:
     bool _triedRewardedChest = false;
     bool _triedBonusKeys = false;
     float _offerWaitSince = -1;
-    int _chestTaps = 0;
-    int _bubbleTaps = 0;
 };
 
 }  // namespace tidepool::bots
