@@ -10,12 +10,14 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "game/core/AssetsManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MiniGameSystemManager.h"
 #include "game/core/TutorialManager.h"
+#include "game/meta/RewardedKeysManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/panels/GamePanelUI.h"
 #include "game/ui/popups/LevelEndPopupUI.h"
@@ -178,6 +180,36 @@ TEST(StartupOrderTest, SceneRootWithoutTheServicesStartsOnItsDefaultsInsteadOfWa
     EXPECT_FALSE(gameManager.ManagersInitialized());
     world.RunFrames(1);
     EXPECT_TRUE(gameManager.ManagersInitialized());
+}
+
+}  // namespace
+}  // namespace tidepool::testing
+
+namespace tidepool::testing {
+namespace {
+
+TEST(StartupOrderTest, EveryStaticAccessorIsResetWhenTheWorldGoes) {
+    {
+        GameTestWorld game(TwoLevels());
+        ui::UIManager::Instance()->ChangeToPopup(ui::PopupTypes::RewardedOptionPopup);
+        ASSERT_NE(core::GameManager::Instance(), nullptr);
+        ASSERT_NE(core::GameManager::Levels(), nullptr);
+    }
+    EXPECT_EQ(core::GameManager::Instance(), nullptr);
+    EXPECT_EQ(core::GameManager::UI(), nullptr);
+    EXPECT_EQ(core::GameDataManager::Instance(), nullptr);
+    EXPECT_EQ(core::LevelManager::Instance(), nullptr);
+    EXPECT_FALSE(core::LevelManager::Session().HasSession());
+    EXPECT_EQ(core::MiniGameSystemManager::Instance(), nullptr);
+    EXPECT_EQ(core::MiniGameSystemManager::CurrentMiniGameManager(), nullptr);
+    EXPECT_EQ(core::TutorialManager::Instance(), nullptr);
+    EXPECT_EQ(ui::UIManager::Instance(), nullptr);
+    EXPECT_FALSE(ui::UIManager::ActivePopupType());
+    EXPECT_FALSE(ui::UIManager::ActivePanelType());
+    EXPECT_TRUE(ui::UIManager::ActiveOverlayTypes().empty());
+    EXPECT_EQ(core::AssetsManager::Instance(), nullptr);
+    EXPECT_EQ(meta::RewardedKeysManager::Instance(), nullptr);
+    EXPECT_TRUE(core::GameConfig::LevelOrder().size() == 81u) << "the configuration is back to its defaults";
 }
 
 }  // namespace
