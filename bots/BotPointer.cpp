@@ -1,5 +1,6 @@
 #include "bots/BotPointer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -19,8 +20,14 @@ bool BotPointer::Tap(engine::Vector2 screenPosition) {
     return true;
 }
 
+bool BotPointer::Reaches(const engine::RectTransform& rect) const {
+    const engine::RaycastResult hit = _events.Raycast(rect.ScreenRect().Center());
+    const engine::GameObject* target = hit.gameObject.get();
+    return target && (target == &rect.gameObject() || target->transform().IsChildOf(rect.transform()));
+}
+
 bool BotPointer::Tap(const engine::RectTransform& rect) {
-    return Tap(rect.ScreenRect().Center());
+    return Reaches(rect) && Tap(rect.ScreenRect().Center());
 }
 
 }  // namespace tidepool::bots

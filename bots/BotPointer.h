@@ -21,8 +21,10 @@ public:
     void Tick();
     // True when the press went out.
     bool Tap(engine::Vector2 screenPosition);
-    // At the middle of a UI element's rect on the screen.
+    // At the middle of a UI element's rect on the screen, only if a press there would reach the element (or
+    // one of its children): nothing is tapped through a full-screen ad or a prompt that covers it.
     bool Tap(const engine::RectTransform& rect);
+    bool Reaches(const engine::RectTransform& rect) const;
     bool IsPressing() const { return _pressing; }
 
 private:

@@ -48,9 +48,9 @@ Plays Tidepool. With a display it opens a window and the mouse is the finger; wi
   --seed N               seeds the game, the bots and the simulated services (default 1)
   --data-dir DIR         saved progress and SDK logs (default $XDG_DATA_HOME/tidepool or
                          ~/.local/share/tidepool)
-  --remote-config SRC    remote settings from a JSON answer file or an http:// endpoint; without it none are
-                         fetched and the game runs on what it has (its defaults, or settings kept from a
-                         run that had them)
+  --remote-config SRC    remote settings from a JSON answer file or an http:// endpoint; without it, from
+                         TIDEPOOL_REMOTE_CONFIG if set, else none are fetched and the game runs on what it
+                         has (its defaults, or the settings a run that had them kept)
   --services production|development
                          the services set (default: as assets/services says)
   --play ID              plays level ID (Aa, Ek, ...) alone, on a progress kept in memory and with no data

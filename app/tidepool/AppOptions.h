@@ -26,7 +26,7 @@ struct AppOptions {
     std::uint32_t seed = 1;
     // None: the XDG data folder of tidepool.
     std::optional<std::filesystem::path> dataDir;
-    // A JSON answer file or an http:// endpoint; none: no remote settings are fetched.
+    // A JSON answer file or an http:// endpoint; none: TIDEPOOL_REMOTE_CONFIG, or no remote settings at all.
     std::optional<std::string> remoteConfig;
     // None: as the services layer's settings asset says.
     std::optional<bool> developmentServices;

@@ -1,6 +1,7 @@
 #include "app/tidepool/TidepoolGame.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -24,21 +25,27 @@
 #include "sdk/common/SdkEnvironment.h"
 #include "sdk/remote_config/JsonFileTransport.h"
 #include "sdk/remote_config/RemoteConfigSource.h"
+#include "services/ConveyoOptions.h"
+#include "services/ConveyoSettings.h"
+#include "services/ServiceAssets.h"
 
 namespace tidepool::app {
 namespace {
 
 constexpr const char* kName = "tidepool";
 
+// The option's source, else the environment's (TIDEPOOL_REMOTE_CONFIG and its simulation settings), else
+// none: a device without network, so the game goes on at once with what it has.
 std::unique_ptr<sdk::RemoteConfigTransport> RemoteConfigTransport(engine::World& world,
-                                                                  const std::optional<std::string>& source) {
+                                                                  const std::optional<std::string>& option,
+                                                                  bool useEnvironment) {
     engine::MainThreadDispatcher& dispatcher = world.System<engine::MainThreadDispatcher>();
-    if (source) {
-        sdk::RemoteConfigSource remote;
-        remote.location = *source;
-        return remote.MakeTransport(dispatcher);
+    const char* environment = useEnvironment ? std::getenv("TIDEPOOL_REMOTE_CONFIG") : nullptr;
+    if (option || (environment && *environment)) {
+        sdk::RemoteConfigSource source = sdk::RemoteConfigSource::FromEnvironment();
+        if (option) source.location = *option;
+        return source.MakeTransport(dispatcher);
     }
-    // No source: a device without network, so the game goes on with what it has at once.
     sdk::JsonFileTransport::Simulation offline;
     offline.failEveryFetch = true;
     return std::make_unique<sdk::JsonFileTransport>(dispatcher, std::filesystem::path{}, offline);
@@ -138,9 +145,15 @@ int TidepoolGame::Run(const std::atomic<bool>& stop) {
     });
 
     core::StartupSceneOptions startup;
-    startup.services.sdk = storage.dataFolder ? sdk::SdkEnvironment::Load(*storage.dataFolder) : sdk::SdkEnvironment{};
+    startup.services = services::ConveyoOptions::FromSettings(
+        services::ConveyoSettings::Load(services::ServiceAssets::DefaultFolder() / "conveyo_settings.json"));
+    if (_options.developmentServices) startup.services.developmentServices = *_options.developmentServices;
+    startup.services.developmentSeed = _options.seed;
+    startup.services.sdk =
+        storage.dataFolder ? sdk::SdkEnvironment::Load(*storage.dataFolder) : sdk::SdkEnvironment{};
     startup.services.sdk.ads.seed = _options.seed;
-    startup.remoteConfigTransport = RemoteConfigTransport(world, _options.remoteConfig);
+    // A level played alone keeps its one-level order: no remote settings replace it.
+    startup.remoteConfigTransport = RemoteConfigTransport(world, _options.remoteConfig, !_options.play);
     startup.miniGames = std::move(miniGames);
     const core::StartupScene scene = core::BuildStartupScene(world, *storage.store, std::move(startup));
 

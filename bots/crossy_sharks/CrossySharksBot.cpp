@@ -50,17 +50,27 @@ CrossySharksPlanner::Situation CrossySharksBot::Look() const {
     return situation;
 }
 
+bool CrossySharksBot::Reaches(BotContext& context) const {
+    return !_tapArea || context.pointer.Reaches(*_tapArea);
+}
+
 void CrossySharksBot::Tap(BotContext& context) {
     const bool sent = _tapArea ? context.pointer.Tap(*_tapArea)
                                : context.pointer.Tap(engine::Vector2(context.world.Screen().width / 2.f,
                                                                      context.world.Screen().height / 2.f));
-    if (sent) _tapFrame = -1;
+    if (!sent) _planFrame = -1;  // the plan's timing is lost
+    _tapFrame = -1;
 }
 
 void CrossySharksBot::Tick(BotContext& context) {
-    if (!CanStep()) {
-        _plannedSwimmer.Reset();
-        return;
+    // A step under way: the plan goes on when the swimmer rests again.
+    if (!CanStep()) return;
+    // A full-screen ad or a prompt over the game takes every press: wait for it to go, then plan afresh.
+    if (_covered) {
+        if (!Reaches(context)) return;
+        _covered = false;
+        _planFrame = -1;
+        _tapFrame = -1;
     }
     if (context.mode == BotMode::Random) {
         if (context.random.Value() < kRandomTapsPerSecond * context.world.Time().DeltaTime()) Tap(context);
@@ -71,15 +81,29 @@ void CrossySharksBot::Tick(BotContext& context) {
     const long now = context.world.Time().FrameCount();
     const float z = swimmer->transform().Position().z;
     if (_plannedSwimmer.get() != swimmer || _plannedZ != z || _tapFrame < 0) {
-        const CrossySharksPlanner::Situation situation = Look();
-        const std::optional<int> wait = _planner.FramesUntilTap(situation);
+        // A rest the swimmer's plan foresaw goes on with it; anything else is planned afresh.
+        std::optional<int> wait;
+        if (_plannedSwimmer.get() == swimmer && _tapFrame < 0 && _planFrame >= 0)
+            wait = _planner.FramesUntilTapFromPlan(z, static_cast<int>(now - _planFrame));
+        if (!wait) {
+            const CrossySharksPlanner::Situation situation = Look();
+            wait = _planner.FramesUntilTap(situation);
+            _planFrame = wait ? now : -1;
+            // No safe road within sight: decide frame by frame.
+            if (!wait && _planner.ShouldTapWithoutPlan(situation)) wait = 0;
+        }
         _plannedSwimmer = engine::Ref<CrossySharkSwimmer>(swimmer);
         _plannedZ = z;
-        // No safe road within sight: decide frame by frame.
-        _tapFrame = wait ? now + *wait : (_planner.ShouldTapWithoutPlan(situation) ? now : -1);
-        if (!wait && _tapFrame < 0) return;
+        _tapFrame = wait ? now + *wait : -1;
+        if (_tapFrame < 0) return;
     }
-    if (now >= _tapFrame) Tap(context);
+    if (now < _tapFrame) return;
+    // Looked at only when a tap is due: asking what a press would hit costs more than the rest of a frame.
+    if (!Reaches(context)) {
+        _covered = true;
+        return;
+    }
+    Tap(context);
 }
 
 }  // namespace tidepool::bots

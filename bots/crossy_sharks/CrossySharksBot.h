@@ -38,15 +38,19 @@ public:
 
 private:
     bool CanStep() const;
+    bool Reaches(BotContext& context) const;
     void Tap(BotContext& context);
 
     engine::Ref<minigames::crossy_sharks::CrossySharkMiniGameManager> _game;
     engine::Ref<engine::RectTransform> _tapArea;
     CrossySharksPlanner _planner;
-    // The rest a plan was made for, and the frame its tap is due.
+    // The swimmer and rest the current decision is for, the frame its tap is due (-1: none decided) and the
+    // frame the swimmer's plan was made in (-1: none to follow).
     engine::Ref<minigames::crossy_sharks::CrossySharkSwimmer> _plannedSwimmer;
     float _plannedZ = 0;
     long _tapFrame = -1;
+    long _planFrame = -1;
+    bool _covered = false;  // the last due tap found the input catcher covered
 };
 
 }  // namespace tidepool::bots

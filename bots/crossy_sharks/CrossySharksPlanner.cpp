@@ -36,24 +36,39 @@ void CrossySharksPlanner::Prepare(const Situation& situation) {
             _sharkX[s][static_cast<size_t>(f)] =
                 SharkX(situation.sharks[s], static_cast<float>(f) * _settings.frameSeconds);
     }
-}
 
-bool CrossySharksPlanner::Safe(float z, int frame) const {
-    for (size_t s = 0; s < _laneZ.size(); ++s)
-        if (std::abs(z - _laneZ[s]) < _settings.reachZ &&
-            std::abs(_swimmerX - _sharkX[s][static_cast<size_t>(frame)]) < _settings.reachX)
-            return false;
-    return true;
-}
-
-bool CrossySharksPlanner::StepSafe(int row, int tapFrame) const {
-    const float from = RowZ(row);
-    for (int j = 1; j <= TapToRestFrames(); ++j) {
-        const float progress =
-            std::clamp(static_cast<float>(j - 2) / static_cast<float>(_settings.stepFrames), 0.f, 1.f);
-        if (!Safe(from + progress * _settings.stepLength, tapFrame + j)) return false;
+    // Whether resting on a row is safe in each frame, and whether a step from it taken at a frame is: the
+    // search below asks these many times, so they are worked out once per plan, looking only at the sharks
+    // whose lane is within reach of each spot.
+    const size_t rows = static_cast<size_t>(std::max(_rows, 1));
+    _restSafe.assign(rows, std::vector<char>(static_cast<size_t>(frames), 1));
+    _stepSafe.assign(rows, std::vector<char>(static_cast<size_t>(frames), 1));
+    const int toRest = TapToRestFrames();
+    std::vector<size_t> near;
+    auto markUnsafe = [&](float z, int offset, std::vector<char>& safe) {
+        near.clear();
+        for (size_t s = 0; s < _laneZ.size(); ++s)
+            if (std::abs(z - _laneZ[s]) < _settings.reachZ) near.push_back(s);
+        if (near.empty()) return;
+        for (int w = 0; w + offset < frames; ++w) {
+            for (size_t s : near)
+                if (std::abs(_swimmerX - _sharkX[s][static_cast<size_t>(w + offset)]) < _settings.reachX) {
+                    safe[static_cast<size_t>(w)] = 0;
+                    break;
+                }
+        }
+    };
+    for (int row = 0; row < _rows; ++row) {
+        markUnsafe(RowZ(row), 0, _restSafe[static_cast<size_t>(row)]);
+        // A step tapped at w has the swimmer j frames into it at frame w + j.
+        std::vector<char>& step = _stepSafe[static_cast<size_t>(row)];
+        for (int j = 1; j <= toRest; ++j) {
+            const float progress =
+                std::clamp(static_cast<float>(j - 2) / static_cast<float>(_settings.stepFrames), 0.f, 1.f);
+            markUnsafe(RowZ(row) + progress * _settings.stepLength, j, step);
+        }
+        for (int w = std::max(0, frames - toRest); w < frames; ++w) step[static_cast<size_t>(w)] = 0;
     }
-    return true;
 }
 
 std::optional<int> CrossySharksPlanner::FramesUntilTap(const Situation& situation) {
@@ -62,24 +77,38 @@ std::optional<int> CrossySharksPlanner::FramesUntilTap(const Situation& situatio
     const int horizon = _settings.horizonFrames;
     const int toRest = TapToRestFrames();
     _good.assign(static_cast<size_t>(_rows), std::vector<char>(static_cast<size_t>(horizon + 1), 0));
-    auto good = [this](int row, int frame) {
-        return _good[static_cast<size_t>(row)][static_cast<size_t>(frame)] != 0;
-    };
     for (int row = _rows - 1; row >= 0; --row) {
         for (int w = horizon; w >= 0; --w) {
-            const bool wait = w + 1 <= horizon && RestSafe(row, w + 1) && good(row, w + 1);
+            const bool wait = w + 1 <= horizon && RestSafe(row, w + 1) && Good(row, w + 1);
             const bool step =
-                w + toRest <= horizon && StepSafe(row, w) && (row + 1 == _rows || good(row + 1, w + toRest));
+                w + toRest <= horizon && StepSafe(row, w) && (row + 1 == _rows || Good(row + 1, w + toRest));
             _good[static_cast<size_t>(row)][static_cast<size_t>(w)] = wait || step;
         }
     }
-    if (!good(0, 0)) return std::nullopt;
+    return NextTap(0, 0);
+}
+
+std::optional<int> CrossySharksPlanner::NextTap(int row, int frame) const {
+    if (row < 0 || row >= _rows || frame < 0 || frame > _settings.horizonFrames || !Good(row, frame))
+        return std::nullopt;
     // The earliest tap along a safe wait.
-    for (int w = 0; w <= horizon - toRest; ++w) {
-        if (StepSafe(0, w) && (_rows == 1 || good(1, w + toRest))) return w;
-        if (!RestSafe(0, w + 1)) break;
+    const int toRest = TapToRestFrames();
+    for (int w = frame; w <= _settings.horizonFrames - toRest; ++w) {
+        if (StepSafe(row, w) && (row + 1 == _rows || Good(row + 1, w + toRest))) return w;
+        if (!RestSafe(row, w + 1)) break;
     }
     return std::nullopt;
+}
+
+std::optional<int> CrossySharksPlanner::FramesUntilTapFromPlan(float swimmerZ, int framesSincePlan) const {
+    if (_good.empty()) return std::nullopt;
+    const float rows = (swimmerZ - _startZ) / _settings.stepLength;
+    const int row = static_cast<int>(std::lround(rows));
+    // Only a rest on one of the plan's rows; anything else is a situation the plan did not foresee.
+    if (std::abs(rows - static_cast<float>(row)) > 0.05f) return std::nullopt;
+    const std::optional<int> tap = NextTap(row, framesSincePlan);
+    if (!tap) return std::nullopt;
+    return *tap - framesSincePlan;
 }
 
 bool CrossySharksPlanner::ShouldTapWithoutPlan(const Situation& situation) {

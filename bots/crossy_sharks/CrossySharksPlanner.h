@@ -45,6 +45,9 @@ public:
     // In how many frames to tap so that, as far as the horizon shows, every later step can be taken safely
     // to the dock; none when no such plan exists.
     std::optional<int> FramesUntilTap(const Situation& situation);
+    // The same for a later rest on the way the last plan foresaw, this many frames after it was made,
+    // without planning again; none when that plan has no safe road from there (plan afresh then).
+    std::optional<int> FramesUntilTapFromPlan(float swimmerZ, int framesSincePlan) const;
     // Without a plan: tap now if the step is safe and the next spot stays safe for a while, or if staying is
     // about to be fatal and the step is not.
     bool ShouldTapWithoutPlan(const Situation& situation);
@@ -55,19 +58,28 @@ public:
 
 private:
     void Prepare(const Situation& situation);
-    bool Safe(float z, int frame) const;
-    bool RestSafe(int row, int frame) const { return Safe(RowZ(row), frame); }
-    bool StepSafe(int row, int tapFrame) const;
+    bool RestSafe(int row, int frame) const {
+        return _restSafe[static_cast<size_t>(row)][static_cast<size_t>(frame)] != 0;
+    }
+    bool StepSafe(int row, int tapFrame) const {
+        return _stepSafe[static_cast<size_t>(row)][static_cast<size_t>(tapFrame)] != 0;
+    }
     float RowZ(int row) const { return _startZ + static_cast<float>(row) * _settings.stepLength; }
     int TapToRestFrames() const { return _settings.stepFrames + 2; }
+    bool Good(int row, int frame) const {
+        return _good[static_cast<size_t>(row)][static_cast<size_t>(frame)] != 0;
+    }
+    std::optional<int> NextTap(int row, int frame) const;
 
     Settings _settings;
     float _startZ = 0;
     float _swimmerX = 0;
     int _rows = 0;  // the steps to the dock
     std::vector<float> _laneZ;
-    std::vector<std::vector<float>> _sharkX;  // per shark, per frame
-    std::vector<std::vector<char>> _good;     // per row, per frame: resting here then, the dock is reachable
+    std::vector<std::vector<float>> _sharkX;   // per shark, per frame
+    std::vector<std::vector<char>> _restSafe;  // per row, per frame
+    std::vector<std::vector<char>> _stepSafe;  // per row, per frame of the tap
+    std::vector<std::vector<char>> _good;      // per row, per frame: resting here then, the dock is reachable
 };
 
 }  // namespace tidepool::bots

@@ -24,6 +24,7 @@ CrossySharkScene ReadScene(const engine::JsonField& field) {
     scene.dockColor = field.GetColor("dockColor", scene.dockColor);
     scene.sharkColor = field.GetColor("sharkColor", scene.sharkColor);
     scene.waterHalfWidth = field.GetFloat("waterHalfWidth", scene.waterHalfWidth);
+    if (auto lighting = field.Optional("lighting")) scene.lighting = core::LightAndShadowSettings::FromJson(*lighting);
 
     const engine::JsonField slots = field["dockSlots"];
     for (const engine::JsonField& slot : slots.Items()) scene.dockSlots.push_back(slot.AsVector3());

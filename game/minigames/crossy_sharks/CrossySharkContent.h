@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Types.h"
+#include "game/core/MiniGameManager.h"
 
 namespace tidepool::engine {
 class JsonField;
@@ -49,6 +50,8 @@ struct CrossySharkScene {
     std::vector<engine::Color> swimmerColors;
     // Where the water is drawn, in x (the sharks turn at -3 and +3, a little inside it).
     float waterHalfWidth = 6;
+    // The mini-game's sky, ambient light and shadows (see LightAndShadowSettings::FromJson).
+    core::LightAndShadowSettings lighting;
 };
 
 // The authored content of Crossy Sharks, assets/minigames/crossy_sharks/layouts.json:

@@ -14,9 +14,6 @@
 #include "game/minigames/crossy_sharks/CrossySharkDock.h"
 #include "game/minigames/crossy_sharks/CrossySharkLevelData.h"
 #include "game/minigames/crossy_sharks/CrossySharkSwimmer.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/popups/RewardedOptionPopupUI.h"
-#include "services/CV_AdUtility.h"
 #include "services/CV_AnalyticsUtility.h"
 
 namespace tidepool::minigames::crossy_sharks {
@@ -73,13 +70,9 @@ void CrossySharkMiniGameManager::OnJustBeforeMiniGameActivated(int minigameLevel
     for (size_t i = 1; i < level->RoadMoneys.size(); ++i)
         _otherMoneyPos.push_back(level->RoadMoneys[i]->transform().Position());
 
-    _rewarded += services::CV_AdUtility::OnRewardedAdWatched.Subscribe(
-        [this](const std::string& unitId, const std::string& from, services::AdResult result) {
-            OnRewardedAdWatched(unitId, from, result);
-        });
-    _rewarded +=
-        ui::RewardedOptionPopupUI::WatchRewardedButtonClicked.Subscribe([this] { OnRewardedPressed(); });
-    _rewarded += ui::RewardedOptionPopupUI::NoThanksClicked.Subscribe([this] { OnNoThanksClicked(); });
+    _rewarded.Subscribe(
+        std::string(Rules::kRewardedPlacement), [this] { RestartMiniGame(); },
+        [this] { FinishMiniGame(false); });
 }
 
 void CrossySharkMiniGameManager::OnJustAfterMiniGameActivated() {
@@ -181,27 +174,7 @@ void CrossySharkMiniGameManager::SendStageComplete(int stageIndex) const {
 }
 
 void CrossySharkMiniGameManager::OpenUpRewardedUI() {
-    if (ui::UIManager* uiManager = ui::UIManager::Instance())
-        uiManager->ChangeToPopup(ui::PopupTypes::RewardedOptionPopup);
-    else
-        engine::Log::Error("CrossySharkMiniGameManager: no UI to offer the second chance");
-}
-
-void CrossySharkMiniGameManager::OnRewardedPressed() {
-    services::CV_AdUtility::ShowRewardedAd(std::string(Rules::kRewardedPlacement));
-}
-
-void CrossySharkMiniGameManager::OnRewardedAdWatched(const std::string&, const std::string& from,
-                                                     services::AdResult result) {
-    if (from != Rules::kRewardedPlacement) return;
-    if (result == services::AdResult::REWARD)
-        RestartMiniGame();
-    else
-        FinishMiniGame(false);
-}
-
-void CrossySharkMiniGameManager::OnNoThanksClicked() {
-    FinishMiniGame(false);
+    _rewarded.Offer();
 }
 
 }  // namespace tidepool::minigames::crossy_sharks

@@ -5,11 +5,10 @@
 
 #include "engine/core/PrefabRegistry.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Subscription.h"
 #include "engine/math/Types.h"
 #include "game/core/MiniGameManager.h"
+#include "game/core/RewardedRetry.h"
 #include "game/core/TweenWrapper.h"
-#include "services/AdResult.h"
 
 namespace tidepool::core {
 class EasyTutorialHandler;
@@ -58,10 +57,9 @@ public:
     // A shark caught the current swimmer.
     void HitCar();
 
+    // The second chance: the rewarded-option popup; a video watched to its reward under "CrossRoadRewarded"
+    // restarts the level, anything else (no thanks, a video closed early or failed) loses it.
     void OpenUpRewardedUI();
-    void OnRewardedPressed();
-    void OnRewardedAdWatched(const std::string& unitid, const std::string& from, services::AdResult result);
-    void OnNoThanksClicked();
 
     // True from the end of a turn until the camera is back at its start.
     bool WaitForCamera = false;
@@ -97,7 +95,7 @@ private:
     int _moneyCounter = 0;
     core::TweenWrapper _cameraTween;
     bool _gameFinished = false;
-    engine::Subscriptions _rewarded;  // the three second-chance handlers
+    core::RewardedRetry _rewarded;
 };
 
 }  // namespace tidepool::minigames::crossy_sharks

@@ -87,7 +87,7 @@ void BuildDock(engine::Scene& scene, engine::Transform& root, const CrossySharkS
     text.SetText("0" + std::string(Rules::kCounterSuffix));
     text.SetAnchor(engine::TextMesh::Anchor::MiddleCenter);
     text.SetAlignment(engine::TextMesh::Alignment::Center);
-    text.SetCharacterSize(0.12f);
+    text.SetCharacterSize(0.2f);
     text.SetColor(Color::White());
 
     dock.AddComponent<CrossySharkDock>().Setup(std::move(slots), &text);
@@ -122,6 +122,7 @@ GameObject& BuildTemplate(engine::Scene& scene, engine::Transform* parent,
     GameObject& root = scene.CreateGameObject(std::string(CrossySharksTemplate::kPrefabName), parent);
     auto& manager = root.AddComponent<CrossySharkMiniGameManager>();
     manager.SetGameType(core::MiniGameTypes::CrossySharks);
+    manager.SetLightAndShadowSettings(s.lighting);
     auto& tutorial = root.AddComponent<core::EasyTutorialHandler>();
 
     GameObject& cameraObject = scene.CreateGameObject("Main Camera", &root.transform());

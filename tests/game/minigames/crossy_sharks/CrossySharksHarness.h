@@ -21,6 +21,9 @@ namespace tidepool::minigames::crossy_sharks::testing {
 class CrossySharksHarness {
 public:
     explicit CrossySharksHarness(int minigameLevelIndex = 0) {
+        // The analytics back ends take a moment to initialise; what the mini-game reports from its start on
+        // should reach them.
+        world.RunFrames(30);
         const core::MiniGameTemplateRegistration registration = CrossySharksTemplate::Registration();
         world.Prefabs().Register(registration.prefabName, registration.builder);
         engine::GameObject& staging = world.MainScene().CreateGameObject("Staging");
