@@ -18,10 +18,10 @@ struct LevelEventRecord {
     std::string id;  // the level identifier (Aa, Ek, ...)
     std::string minigame;
     std::optional<bool> success;  // completions only
-    std::optional<int> amount;    // chest openings only: the chest's money
     int money = 0;                // banked, once the event's effects are stored
     int keys = 0;
     long frame = 0;
+    std::optional<int> amount = std::nullopt;  // chest openings only: the chest's money
 
     std::string ToJsonLine() const;
 };
