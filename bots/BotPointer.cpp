@@ -8,8 +8,11 @@ namespace tidepool::bots {
 
 void BotPointer::Tick() {
     if (!_pressing) return;
-    _events.PointerUp(kPointerId, _position);
-    _pressing = false;
+    if (_holding && _keptThisFrame) {
+        _keptThisFrame = false;
+        return;
+    }
+    Release();
 }
 
 bool BotPointer::Tap(engine::Vector2 screenPosition) {
@@ -24,6 +27,29 @@ bool BotPointer::Reaches(const engine::RectTransform& rect) const {
     const engine::RaycastResult hit = _events.Raycast(rect.ScreenRect().Center());
     const engine::GameObject* target = hit.gameObject.get();
     return target && (target == &rect.gameObject() || target->transform().IsChildOf(rect.transform()));
+}
+
+bool BotPointer::Press(engine::Vector2 screenPosition) {
+    if (!Tap(screenPosition)) return false;
+    _holding = true;
+    _keptThisFrame = true;
+    return true;
+}
+
+void BotPointer::MoveTo(engine::Vector2 screenPosition) {
+    if (!IsHolding()) return;
+    _keptThisFrame = true;
+    if (screenPosition == _position) return;
+    _position = screenPosition;
+    _events.PointerMove(kPointerId, _position);
+}
+
+void BotPointer::Release() {
+    if (!_pressing) return;
+    _events.PointerUp(kPointerId, _position);
+    _pressing = false;
+    _holding = false;
+    _keptThisFrame = false;
 }
 
 bool BotPointer::Tap(const engine::RectTransform& rect) {

@@ -11,6 +11,10 @@ namespace tidepool::bots {
 
 // A bot's finger: a tap is a press now and the release one frame later, sent to the event system the way
 // the window sends the mouse. One tap at a time; a tap asked for while one is under way is refused.
+//
+// A drag is a held press: Press starts it, MoveTo keeps it for one more frame and moves the finger there,
+// Release lets go. A held press that nobody kept during a frame is released by the next Tick, so a bot
+// that goes away mid-drag never leaves the finger down.
 class BotPointer {
 public:
     static constexpr int kPointerId = 0;
@@ -27,10 +31,21 @@ public:
     bool Reaches(const engine::RectTransform& rect) const;
     bool IsPressing() const { return _pressing; }
 
+    // Starts a held press; true when it went out.
+    bool Press(engine::Vector2 screenPosition);
+    // Keeps the held press and moves it; nothing without one.
+    void MoveTo(engine::Vector2 screenPosition);
+    // Lets go of the held press where the finger is.
+    void Release();
+    bool IsHolding() const { return _pressing && _holding; }
+    engine::Vector2 Position() const { return _position; }
+
 private:
     engine::EventSystem& _events;
     engine::Vector2 _position{0};
     bool _pressing = false;
+    bool _holding = false;
+    bool _keptThisFrame = false;
 };
 
 }  // namespace tidepool::bots

@@ -1,12 +1,18 @@
 #include "bots/BotRegistry.h"
 
+#include "bots/chicken_fight/ChickenFightBot.h"
 #include "bots/crossy_sharks/CrossySharksBot.h"
+#include "bots/ring_stack/RingStackBot.h"
+#include "bots/hit_the_balloon/HitTheBalloonBot.h"
 
 namespace tidepool::bots {
 
 BotRegistry BotRegistry::WithAllBots() {
     BotRegistry registry;
     registry.Register(core::MiniGameTypes::CrossySharks, CrossySharksBot::Make);
+    registry.Register(core::MiniGameTypes::RingStack, RingStackBot::Make);
+    registry.Register(core::MiniGameTypes::ChickenFight, ChickenFightBot::Make);
+    registry.Register(core::MiniGameTypes::HitTheBalloon, HitTheBalloonBot::Make);
     return registry;
 }
 

@@ -19,7 +19,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelData.h"
 #include "game/core/LevelManager.h"
+#include "game/minigames/chicken_fight/ChickenFightPrefab.h"
 #include "game/minigames/crossy_sharks/CrossySharksTemplate.h"
+#include "game/minigames/ring_stack/RingStackTemplate.h"
+#include "game/minigames/hit_the_balloon/HitTheBalloonTemplate.h"
 #include "render_gl/GlRenderer.h"
 #include "render_gl/GlWindow.h"
 #include "sdk/common/SdkEnvironment.h"
@@ -67,6 +70,9 @@ TidepoolGame::TidepoolGame(AppOptions options, std::ostream& out, std::ostream& 
 std::vector<core::MiniGameTemplateRegistration> TidepoolGame::PlayableMiniGames() {
     std::vector<core::MiniGameTemplateRegistration> miniGames;
     miniGames.push_back(minigames::crossy_sharks::CrossySharksTemplate::Registration());
+    miniGames.push_back(minigames::ring_stack::RingStackTemplate());
+    miniGames.push_back(minigames::chicken_fight::ChickenFightPrefab::Registration());
+    miniGames.push_back(minigames::hit_the_balloon::HitTheBalloonTemplate());
     return miniGames;
 }
 

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "bots/MiniGameBot.h"
+#include "bots/ring_stack/RingStackSolver.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Types.h"
+
+namespace tidepool::core {
+class MiniGameManager;
+}
+namespace tidepool::minigames::ring_stack {
+class PolesController;
+class RingController;
+class RingStackMiniGameManager;
+}  // namespace tidepool::minigames::ring_stack
+
+namespace tidepool::bots {
+
+// Plays Ring Stack with one finger: it presses on a pole, drags until the ring hangs over the pole it wants
+// (the finger 180 px below that pole's control point, as a person holds it), waits until the ring has
+// chosen that pole and lets go, then waits for the landing before the next move. To win it follows the
+// shortest solution of the puzzle it sees, planned again whenever the poles are not what the plan expected.
+// In random mode it carries random top rings to random poles, allowed or not, and lets go at random.
+class RingStackBot final : public MiniGameBot {
+public:
+    // Frames the finger takes from the press to the point over the target.
+    static constexpr int kCarryFrames = 12;
+    // How close the ring must hang over the target's control point before the finger lets go.
+    static constexpr float kReleaseDistance = 0.05f;
+    // A carry that has not settled by then is let go anyway.
+    static constexpr int kGiveUpFrames = 180;
+    static constexpr int kRandomMaxHoldFrames = 30;
+
+    explicit RingStackBot(minigames::ring_stack::RingStackMiniGameManager& game);
+    // The registry's factory: null for any other mini-game.
+    static std::unique_ptr<MiniGameBot> Make(core::MiniGameManager& miniGame);
+
+    void Tick(BotContext& context) override;
+
+    // For tests: the puzzle as the bot sees it now.
+    RingStackPuzzle Look() const;
+
+private:
+    enum class Phase { Choose, Carry, Land };
+
+    std::optional<RingStackMove> NextMove(BotContext& context);
+    void StartCarry(BotContext& context, RingStackMove move);
+    void Carry(BotContext& context);
+    minigames::ring_stack::PolesController* Pole(int index) const;
+    engine::Vector2 ScreenOf(engine::Vector3 world) const;
+
+    engine::Ref<minigames::ring_stack::RingStackMiniGameManager> _game;
+    Phase _phase = Phase::Choose;
+    RingStackMove _move;
+    engine::Ref<minigames::ring_stack::RingController> _ring;
+    engine::Vector2 _pressAt{0};
+    engine::Vector2 _goal{0};
+    int _frames = 0;
+    int _holdFrames = 0;
+    // The plan being followed and the puzzle it expects to see before its next move.
+    std::deque<RingStackMove> _plan;
+    std::optional<RingStackPuzzle> _expected;
+};
+
+}  // namespace tidepool::bots

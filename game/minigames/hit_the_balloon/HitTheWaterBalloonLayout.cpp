@@ -1,0 +1,102 @@
+#include "game/minigames/hit_the_balloon/HitTheWaterBalloonLayout.h"
+
+#include <array>
+#include <utility>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/JsonField.h"
+#include "engine/log/Log.h"
+
+namespace tidepool::minigames::hit_the_balloon {
+namespace {
+
+engine::PrimitiveMesh ParseMesh(const engine::JsonField& field) {
+    static constexpr std::array<std::pair<std::string_view, engine::PrimitiveMesh>, 6> kMeshes{{
+        {"Cube", engine::PrimitiveMesh::Cube},
+        {"Sphere", engine::PrimitiveMesh::Sphere},
+        {"Cylinder", engine::PrimitiveMesh::Cylinder},
+        {"Capsule", engine::PrimitiveMesh::Capsule},
+        {"Plane", engine::PrimitiveMesh::Plane},
+        {"Quad", engine::PrimitiveMesh::Quad},
+    }};
+    const std::string name = field.AsString();
+    for (const auto& [meshName, mesh] : kMeshes)
+        if (meshName == name) return mesh;
+    field.Fail("unknown mesh '" + name + "' (Cube, Sphere, Cylinder, Capsule, Plane or Quad)");
+}
+
+HitTheWaterBalloonLayout::Prop ParseProp(const engine::JsonField& field) {
+    HitTheWaterBalloonLayout::Prop prop;
+    prop.name = field["name"].AsString();
+    prop.mesh = ParseMesh(field["mesh"]);
+    prop.position = field["position"].AsVector3();
+    prop.eulerAngles = field.GetVector3("eulerAngles", prop.eulerAngles);
+    prop.scale = field.GetVector3("scale", prop.scale);
+    prop.color = field["color"].AsColor();
+    return prop;
+}
+
+HitTheWaterBalloonLayout::Balloon ParseBalloon(const engine::JsonField& field, float defaultSide) {
+    HitTheWaterBalloonLayout::Balloon balloon;
+    const engine::JsonField waitTime = field["waitTime"];
+    balloon.waitTime = waitTime.AsFloat();
+    if (!(balloon.waitTime >= 0.f)) waitTime.Fail("must be 0 or more seconds");
+    balloon.side = field.GetFloat("side", defaultSide);
+    balloon.height = field["height"].AsFloat();
+    balloon.color = field["color"].AsColor();
+    return balloon;
+}
+
+}  // namespace
+
+HitTheWaterBalloonLayout HitTheWaterBalloonLayout::Load() {
+    return FromJson(engine::LoadJsonFile(engine::Assets::Path(kFile)));
+}
+
+HitTheWaterBalloonLayout HitTheWaterBalloonLayout::FromJson(const engine::JsonField& root) {
+    HitTheWaterBalloonLayout layout;
+    const engine::JsonField scene = root["scene"];
+    layout.characterStart = scene["characterStart"].AsVector3();
+    const engine::JsonField character = scene["character"];
+    layout.character = {character["skin"].AsColor(), character["shirt"].AsColor(),
+                        character["shorts"].AsColor(), character["stick"].AsColor()};
+    const engine::JsonField camera = scene["camera"];
+    layout.cameraOffset = camera["offset"].AsVector3();
+    layout.cameraEulerAngles = camera["eulerAngles"].AsVector3();
+    layout.cameraFieldOfView = camera["fieldOfView"].AsFloat();
+    layout.cameraBackground = camera["background"].AsColor();
+    layout.postColor = scene["postColor"].AsColor();
+    layout.splashColor = scene["splashColor"].AsColor();
+    for (const engine::JsonField& prop : scene["props"].Items()) layout.props.push_back(ParseProp(prop));
+    layout.lighting = core::LightAndShadowSettings::FromJson(root["lighting"]);
+
+    const engine::JsonField canvas = root["canvas"];
+    layout.canvasSortingOrder = canvas["sortingOrder"].AsInt();
+    layout.canvasReferenceResolution = canvas["referenceResolution"].AsVector2();
+    layout.canvasMatchWidthOrHeight = canvas["matchWidthOrHeight"].AsFloat();
+
+    const float defaultSide = scene["balloonSide"].AsFloat();
+    const engine::JsonField variants = root["variants"];
+    for (const engine::JsonField& entry : variants.Items()) {
+        Variant variant;
+        variant.name = entry["name"].AsString();
+        const engine::JsonField balloons = entry["balloons"];
+        for (const engine::JsonField& balloon : balloons.Items())
+            variant.balloons.push_back(ParseBalloon(balloon, defaultSide));
+        if (variant.balloons.empty()) balloons.Fail("a variant needs at least one balloon");
+        layout.variants.push_back(std::move(variant));
+    }
+    if (layout.variants.empty()) variants.Fail("at least one variant is needed");
+    return layout;
+}
+
+const HitTheWaterBalloonLayout::Variant& HitTheWaterBalloonLayout::VariantAt(int index) const {
+    const int count = static_cast<int>(variants.size());
+    if (index >= 0 && index < count) return variants[static_cast<size_t>(index)];
+    const int wrapped = ((index % count) + count) % count;
+    engine::Log::Warning("Hit the Balloon: no variant " + std::to_string(index) + ", playing " +
+                         variants[static_cast<size_t>(wrapped)].name);
+    return variants[static_cast<size_t>(wrapped)];
+}
+
+}  // namespace tidepool::minigames::hit_the_balloon
