@@ -57,6 +57,7 @@ Plays Tidepool. With a display it opens a window and the mouse is the finger; wi
                          folder, then exits (after --levels N plays of it, default 1)
   --transcript FILE      one JSON line per level event (loaded, started, completed, restarted) and per
                          chest-room event (chest_room_opened, chest_opened, chest_room_closed)
+  --verbose              every line of the game's log (by default only warnings and errors)
 
 Exit status: 0 when done, 1 when the run ended without reaching --levels, 2 for a bad option.
 )";
@@ -95,9 +96,11 @@ ParsedOptions ParseAppOptions(std::span<const std::string_view> args) {
 
         if (name == "--help" || name == "-h") {
             return HelpRequested{};
-        } else if (name == "--headless" || name == "--autoplay") {
+        } else if (name == "--headless" || name == "--autoplay" || name == "--verbose") {
             if (auto error = flag()) return *error;
-            (name == "--headless" ? options.headless : options.autoplay) = true;
+            (name == "--headless"   ? options.headless
+             : name == "--autoplay" ? options.autoplay
+                                    : options.verbose) = true;
         } else if (name == "--bot") {
             if (auto error = needValue()) return *error;
             const std::optional<bots::BotMode> mode = bots::ParseBotMode(value);

@@ -17,6 +17,8 @@ namespace tidepool::app {
 // one never leaves a half-started game behind.
 struct AppOptions {
     bool headless = false;
+    // Information lines of the engine log too, not only warnings and errors.
+    bool verbose = false;
     bool autoplay = false;
     bots::BotMode bot = bots::BotMode::Win;
     // Exit once this many levels have completed in this run.

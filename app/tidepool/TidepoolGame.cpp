@@ -77,6 +77,14 @@ std::vector<core::MiniGameTemplateRegistration> TidepoolGame::PlayableMiniGames(
 }
 
 int TidepoolGame::Run(const std::atomic<bool>& stop) {
+    // The game's log on the error stream, its information lines only when asked for.
+    struct LogToErrorStream {
+        int id;
+        ~LogToErrorStream() { engine::Log::RemoveSink(id); }
+    } log{engine::Log::AddSink([this](const engine::LogLine& line) {
+        if (line.level != engine::LogLevel::Info || _options.verbose)
+            _err << '[' << engine::ToString(line.level) << "] " << line.text << '\n';
+    })};
     std::vector<core::MiniGameTemplateRegistration> miniGames = PlayableMiniGames();
 
     // A level played alone runs on a progress in memory and leaves the data folder alone, so that neither the

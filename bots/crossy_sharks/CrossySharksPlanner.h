@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "game/minigames/crossy_sharks/CrossySharkConstants.h"
+
 namespace tidepool::bots {
 
 // Foresees the sharks of a Crossy Sharks layout and finds when the resting swimmer should take its steps to
@@ -12,6 +14,8 @@ namespace tidepool::bots {
 // frame's positions, so the swimmer is safe in a frame when no shark overlaps it, with a margin for the
 // physics step's lag and the colliders' rounding.
 class CrossySharksPlanner {
+    using Rules = minigames::crossy_sharks::CrossySharkConstants;
+
 public:
     struct Shark {
         float x = 0;
@@ -29,13 +33,13 @@ public:
     struct Settings {
         float frameSeconds = 1.f / 60.f;
         int horizonFrames = 900;
-        float stepLength = 0.57f;
-        int stepFrames = 15;
+        float stepLength = Rules::kStepLength;
+        int stepFrames = static_cast<int>(Rules::kStepDuration * 60.f + 0.5f);
         // The swimmer and a shark touch when closer than this along x and along z (hit boxes plus a margin).
         float reachX = 1.2f;
         float reachZ = 0.45f;
-        float laneLeftEnd = -3.f;
-        float laneRightEnd = 3.f;
+        float laneLeftEnd = Rules::kLaneLeftEnd;
+        float laneRightEnd = Rules::kLaneRightEnd;
         float pausedSeconds = 0.5f;
     };
 

@@ -14,12 +14,13 @@ ParsedOptions Parse(std::initializer_list<std::string_view> args) {
 }
 
 TEST(AppOptions, ReadsEveryOptionInBothForms) {
-    const ParsedOptions parsed =
-        Parse({"--headless", "--bot=random", "--levels", "20", "--seed=42", "--data-dir", "/tmp/d",
-               "--services", "development", "--play", "Aa", "--transcript=/tmp/t.jsonl", "--frames", "600"});
+    const ParsedOptions parsed = Parse({"--headless", "--verbose", "--bot=random", "--levels", "20",
+                                        "--seed=42", "--data-dir", "/tmp/d", "--services", "development",
+                                        "--play", "Aa", "--transcript=/tmp/t.jsonl", "--frames", "600"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<OptionError>(parsed).message;
     const AppOptions& o = std::get<AppOptions>(parsed);
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.verbose);
     EXPECT_TRUE(o.autoplay);  // --bot lets the bots play
     EXPECT_EQ(o.bot, bots::BotMode::Random);
     EXPECT_EQ(o.levels, 20);

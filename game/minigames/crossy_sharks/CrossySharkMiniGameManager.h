@@ -71,7 +71,6 @@ public:
     int CurrentMoneyIndex() const { return _currentMoneyIndex; }
     int MoneyCounter() const { return _moneyCounter; }
     bool IsGameFinished() const { return _gameFinished; }
-    size_t LevelPrefabCount() const { return _levelPrefabs.size(); }
 
 private:
     int SwimmerCount() const;

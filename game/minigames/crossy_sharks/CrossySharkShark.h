@@ -25,7 +25,6 @@ public:
 
     // What the bot and the tests read: the direction it swims now and its speed along x.
     bool GoingLeft() const { return _goingLeft; }
-    float AnimTime() const { return _animTime; }
     float Speed() const {
         return (CrossySharkConstants::kLaneRightEnd - CrossySharkConstants::kLaneLeftEnd) / _animTime;
     }
