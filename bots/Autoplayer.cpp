@@ -71,15 +71,16 @@ void Autoplayer::Update() {
     if (!_pointer) _pointer = std::make_unique<BotPointer>(world().System<engine::EventSystem>());
     _pointer->Tick();
     if (AnswerPopups()) return;
+    BotContext context{world(), *_pointer, _random, _mode};
+    if (_rewards.TickChestRoom(context)) return;
 
     core::MiniGameManager* running = core::MiniGameSystemManager::CurrentMiniGameManager();
     if (_botFor.get() != running) {
         _botFor = engine::Ref<core::MiniGameManager>(running);
         _bot = running ? _registry.Create(running->GameType(), *running) : nullptr;
     }
-    if (!_bot || !running || !running->IsActiveAndEnabled()) return;
-    BotContext context{world(), *_pointer, _random, _mode};
-    _bot->Tick(context);
+    if (_bot && running && running->IsActiveAndEnabled()) _bot->Tick(context);
+    _rewards.TickBubbles(context);
 }
 
 }  // namespace tidepool::bots

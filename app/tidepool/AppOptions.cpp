@@ -55,7 +55,8 @@ Plays Tidepool. With a display it opens a window and the mouse is the finger; wi
                          the services set (default: as assets/services says)
   --play ID              plays level ID (Aa, Ek, ...) alone, on a progress kept in memory and with no data
                          folder, then exits (after --levels N plays of it, default 1)
-  --transcript FILE      one JSON line per level event (loaded, started, completed, restarted)
+  --transcript FILE      one JSON line per level event (loaded, started, completed, restarted) and per
+                         chest-room event (chest_room_opened, chest_opened, chest_room_closed)
   --verbose              every line of the game's log (by default only warnings and errors)
 
 Exit status: 0 when done, 1 when the run ended without reaching --levels, 2 for a bad option.

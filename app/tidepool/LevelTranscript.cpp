@@ -5,12 +5,15 @@
 #include "engine/core/World.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/LevelManager.h"
+#include "game/meta/RewardedKeysManager.h"
+#include "game/meta/chest_room/BaseChestBehaviour.h"
 
 namespace tidepool::app {
 
 std::string LevelEventRecord::ToJsonLine() const {
     nlohmann::ordered_json line = {{"event", event}, {"level", level}, {"id", id}, {"minigame", minigame}};
     line["success"] = success ? nlohmann::ordered_json(*success) : nlohmann::ordered_json(nullptr);
+    if (amount) line["amount"] = *amount;
     line["money"] = money;
     line["keys"] = keys;
     line["frame"] = frame;
@@ -24,6 +27,12 @@ void LevelTranscript::Awake() {
     _subscriptions +=
         LevelManager::LevelSessionCompleted.Subscribe([this](bool success) { Note("completed", success); });
     _subscriptions += LevelManager::LevelRestarted.Subscribe([this] { Note("restarted"); });
+    _subscriptions +=
+        meta::RewardedKeysManager::RewardedGameOpened.Subscribe([this] { Note("chest_room_opened"); });
+    _subscriptions += meta::chest_room::BaseChestBehaviour::ChestOpened.Subscribe(
+        [this](int amount, bool) { Note("chest_opened", std::nullopt, amount); });
+    _subscriptions +=
+        meta::RewardedKeysManager::RewardedGameClosed.Subscribe([this] { Note("chest_room_closed"); });
     StartRoutine([this]() -> engine::Routine {
         for (;;) {
             co_await engine::EndOfFrame{};
@@ -32,7 +41,7 @@ void LevelTranscript::Awake() {
     });
 }
 
-void LevelTranscript::Note(const char* event, std::optional<bool> success) {
+void LevelTranscript::Note(const char* event, std::optional<bool> success, std::optional<int> amount) {
     const core::SessionData& session = core::LevelManager::Session();
     LevelEventRecord record;
     record.event = event;
@@ -40,6 +49,7 @@ void LevelTranscript::Note(const char* event, std::optional<bool> success) {
     record.id = std::string(core::ToString(session.CurrentLevelID()));
     record.minigame = std::string(core::ToString(session.MiniGameType()));
     record.success = success;
+    record.amount = amount;
     record.frame = world().Time().FrameCount();
     _pending.push_back(std::move(record));
 }

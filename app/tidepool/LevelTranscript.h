@@ -12,14 +12,16 @@ namespace tidepool::app {
 
 // One level event as a person reads it afterwards.
 struct LevelEventRecord {
-    std::string event;  // loaded, started, completed or restarted
-    int level = 0;      // the player-facing number
-    std::string id;     // the level identifier (Aa, Ek, ...)
+    // loaded, started, completed or restarted; chest_room_opened, chest_opened or chest_room_closed
+    std::string event;
+    int level = 0;   // the player-facing number
+    std::string id;  // the level identifier (Aa, Ek, ...)
     std::string minigame;
     std::optional<bool> success;  // completions only
     int money = 0;                // banked, once the event's effects are stored
     int keys = 0;
     long frame = 0;
+    std::optional<int> amount = std::nullopt;  // chest openings only: the chest's money
 
     std::string ToJsonLine() const;
 };
@@ -39,7 +41,8 @@ protected:
     void Awake() override;
 
 private:
-    void Note(const char* event, std::optional<bool> success = std::nullopt);
+    void Note(const char* event, std::optional<bool> success = std::nullopt,
+              std::optional<int> amount = std::nullopt);
     void Flush();
 
     std::vector<Listener> _listeners;

@@ -5,6 +5,8 @@
 #include "game/core/MiniGameManager.h"
 #include "game/core/MiniGameSystemManager.h"
 #include "game/meta/RewardedKeysManager.h"
+#include "game/meta/chest_room/BaseChestBehaviour.h"
+#include "game/ui/overlays/Floating3DRewardedMoneyBubbleUIElement.h"
 #include "game/ui/panels/GamePanelUI.h"
 
 namespace tidepool::core {
@@ -60,10 +62,12 @@ void GameDataManager::Initialize() {
         meta::RewardedKeysManager::BubblePopped.Subscribe([this] { OnRewardedKeyBubblePopped(); });
     _subscriptions +=
         meta::RewardedKeysManager::RewardedGameOpening.Subscribe([this] { OnRewardedGameOpening(); });
-    // The chest's ChestOpened and the money bubble's RewardedWatched are heard here (OnChestOpened,
-    // OnMoneyBubbleRewardedWatched) once the chest room and the money bubble are part of the scene.
+    _subscriptions += meta::chest_room::BaseChestBehaviour::ChestOpened.Subscribe(
+        [this](int amount, bool isRewarded) { OnChestOpened(amount, isRewarded); });
     _subscriptions +=
         ui::GamePanelUI::VibrationButtonClicked.Subscribe([this] { OnVibrationButtonClicked(); });
+    _subscriptions += ui::Floating3DRewardedMoneyBubbleUIElement::RewardedWatched.Subscribe(
+        [this](int amount) { OnMoneyBubbleRewardedWatched(amount); });
 }
 
 void GameDataManager::OnDestroy() {

@@ -21,9 +21,12 @@
 #include "game/core/RateUsManager.h"
 #include "game/core/TutorialManager.h"
 #include "game/meta/RewardedKeysManager.h"
+#include "game/meta/chest_room/ChestOpeningMetaMiniGameManager.h"
 #include "game/ui/UILayout.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/overlays/AndroidRateUs.h"
+#include "game/ui/overlays/Floating3DItemOverlayUIsHandler.h"
+#include "game/ui/overlays/MiniGameDescriptionOverlayUI.h"
 #include "game/ui/overlays/TutorialHandOverlayUI.h"
 #include "game/ui/panels/GamePanelUI.h"
 #include "game/ui/popups/LevelEndPopupUI.h"
@@ -157,6 +160,7 @@ void BuildUI(engine::World& world, engine::GameObject& root, engine::SettingsSto
     // the transitions and the feedback line on top.
     engine::Transform* parent = &uiObject.transform();
     ui::GamePanelUI::Build(world.MainScene(), parent);
+    ui::MiniGameDescriptionOverlayUI::Build(world.MainScene(), parent);
     ui::TutorialHandOverlayUI::Build(world.MainScene(), parent);
     ui::LevelEndPopupUI::Build(world.MainScene(), parent);
     ui::RewardedOptionPopupUI::Build(world.MainScene(), parent);
@@ -172,6 +176,9 @@ void BuildUI(engine::World& world, engine::GameObject& root, engine::SettingsSto
                           &layout.Part<engine::Animator>(feedback, ""));
     uiManager.SetCanvas(&canvas);
     uiManager.SetStartPanel(ui::PanelTypes::GamePanel);
+    // The bubbles and key slots live in world space, on a stage of their own outside the canvas.
+    uiManager.SetFloating3DItemOverlayUIsHandler(
+        &ui::Floating3DItemOverlayUIsHandler::Build(world.MainScene()));
 
     scene.uiManager = &uiManager;
     scene.canvas = &canvas;
@@ -195,6 +202,8 @@ StartupScene BuildStartupScene(engine::World& world, engine::SettingsStore& stor
     BuildMiniGameSystem(world, root, options, scene);
     scene.rewardedKeysManager =
         &Child(root, "RewardedKeysManager").AddComponent<meta::RewardedKeysManager>(store);
+    scene.rewardedKeysManager->SetChestOpeningMetaMiniGameManager(
+        &meta::chest_room::ChestOpeningMetaMiniGameManager::Build(world));
     scene.tutorialManager = &Child(root, "TutorialManager").AddComponent<TutorialManager>();
     scene.levelManager = &Child(root, "LevelManager").AddComponent<LevelManager>(store);
     scene.levelManager->SetLevels(options.levels ? std::move(*options.levels)

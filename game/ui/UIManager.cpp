@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/ui/overlays/Floating3DItemOverlayUIsHandler.h"
 
 namespace tidepool::ui {
 
@@ -18,6 +19,10 @@ void UIManager::SetCanvas(engine::Canvas* canvas) {
 void UIManager::SetFeedback(engine::Text* feedbackText, engine::Animator* feedbackAnimator) {
     _feedbackText = engine::Ref<engine::Text>(feedbackText);
     _feedbackAnimator = engine::Ref<engine::Animator>(feedbackAnimator);
+}
+
+void UIManager::SetFloating3DItemOverlayUIsHandler(Floating3DItemOverlayUIsHandler* handler) {
+    _floating3DItemOverlayUIsHandler = engine::Ref<Floating3DItemOverlayUIsHandler>(handler);
 }
 
 template <class Element, class Type>
@@ -50,7 +55,12 @@ void UIManager::Initialize() {
     const engine::GameObject& root = gameObject();
     const auto panels = root.GetComponentsInChildren<PanelUI>(true);
     const auto popups = root.GetComponentsInChildren<PopupUI>(true);
-    const auto overlays = root.GetComponentsInChildren<OverlayUI>(true);
+    auto overlays = root.GetComponentsInChildren<OverlayUI>(true);
+    // The bubble stage is in world space, outside the canvas; its overlays are registered with the rest.
+    if (const Floating3DItemOverlayUIsHandler* stage = _floating3DItemOverlayUIsHandler.get();
+        stage && !stage->transform().IsChildOf(root.transform()))
+        for (OverlayUI* overlay : stage->gameObject().GetComponentsInChildren<OverlayUI>(true))
+            overlays.push_back(overlay);
     const auto transitions = root.GetComponentsInChildren<TransitionParticleUI>(true);
     for (PanelUI* panel : panels) Register(_panels, *panel, panel->PanelType());
     for (PopupUI* popup : popups) Register(_popups, *popup, popup->PopupType());
@@ -64,6 +74,8 @@ void UIManager::Initialize() {
     for (TransitionParticleUI* transition : transitions) transition->Initialize();
 
     ChangePanel(_startPanel);
+    if (Floating3DItemOverlayUIsHandler* handler = _floating3DItemOverlayUIsHandler.get())
+        handler->Initialize();
 }
 
 void UIManager::OnDestroy() {

@@ -30,6 +30,8 @@ namespace tidepool::ui {
 //
 // Asking for a type that has no element logs an error naming it and changes nothing (onComplete still
 // runs), so a missing element shows up in the log instead of stopping the game.
+class Floating3DItemOverlayUIsHandler;
+
 class UIManager final : public engine::Behaviour {
 public:
     using Action = std::function<void()>;
@@ -43,6 +45,8 @@ public:
     // Scene set-up, before Initialize.
     void SetCanvas(engine::Canvas* canvas);
     void SetFeedback(engine::Text* feedbackText, engine::Animator* feedbackAnimator);
+    // The stage of the bubbles and key slots, measured at start-up.
+    void SetFloating3DItemOverlayUIsHandler(Floating3DItemOverlayUIsHandler* handler);
     void SetStartPanel(PanelTypes panel) { _startPanel = panel; }
     void SetDefaultTransitions(std::vector<TransitionParticleTypes> transitions) {
         _defaultTransitions = std::move(transitions);
@@ -51,7 +55,7 @@ public:
     engine::Canvas* Canvas() const { return _canvas.get(); }
 
     // Once, second of the managers at start-up: registers and initialises every element below the root
-    // (inactive ones included), then opens the start panel.
+    // (inactive ones included), opens the start panel, then measures the bubble stage.
     void Initialize();
 
     void ChangePanel(PanelTypes panelType, Action onComplete = {});
@@ -101,6 +105,7 @@ private:
     engine::Ref<engine::Canvas> _canvas;
     engine::Ref<engine::Text> _feedbackText;
     engine::Ref<engine::Animator> _feedbackAnimator;
+    engine::Ref<Floating3DItemOverlayUIsHandler> _floating3DItemOverlayUIsHandler;
     PanelTypes _startPanel = PanelTypes::GamePanel;
     std::vector<TransitionParticleTypes> _defaultTransitions;
 

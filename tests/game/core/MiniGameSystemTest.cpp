@@ -8,6 +8,7 @@
 #include "game/core/Manipulator.h"
 #include "game/core/MiniGameSystemManager.h"
 #include "game/meta/RewardedKeysManager.h"
+#include "game/meta/chest_room/ChestOpeningMetaMiniGameManager.h"
 #include "tests/game/GameTestWorld.h"
 #include "tests/game/TestMiniGame.h"
 
@@ -67,29 +68,17 @@ TEST(MiniGameSystemTest, MiniGameWithItsOwnSkySunAndShadowsKeepsThemUntilItsTear
     EXPECT_EQ(settings.ShadowDistance(), 12.f) << "the next mini-game sets it again";
 }
 
-// The chest room's lighting, as the rewarded-keys manager holds it.
-class ChestRoomLighting final : public engine::Behaviour, public core::ILightAndShadowSettingsOverridable {
-public:
-    std::shared_ptr<engine::SkyMaterial> sky = std::make_shared<engine::SkyMaterial>();
-    std::shared_ptr<engine::SkyMaterial> CustomSkyBox() const override { return sky; }
-    engine::Light* CustomSun() const override { return nullptr; }
-    bool UseSkyBoxAsEnvironmentLightingSource() const override { return false; }
-    engine::Color AmbientColor() const override { return {1, 0, 0, 1}; }
-    bool UseCustomShadowDistance() const override { return true; }
-    float CustomShadowDistance() const override { return 5.f; }
-};
-
 TEST(MiniGameSystemTest, ChestRoomLightingReplacesTheMiniGamesWhileItIsOpen) {
     GameTestWorld game(OneLevel());
-    auto& chestRoom =
-        game.World().MainScene().CreateGameObject("ChestRoom").AddComponent<ChestRoomLighting>();
-    chestRoom.sky->name = "Treasure";
-    game.Scene().rewardedKeysManager->SetChestOpeningMetaMiniGameManager(&chestRoom);
+    const auto* chestRoom = meta::RewardedKeysManager::ChestRoom();
+    ASSERT_NE(chestRoom, nullptr);
     engine::RenderSettings& settings = Settings(game);
     meta::RewardedKeysManager::RewardedGameOpened.Raise();
-    EXPECT_EQ(settings.Skybox()->name, "Treasure");
-    EXPECT_EQ(settings.ShadowDistance(), 5.f);
+    EXPECT_EQ(settings.Skybox(), chestRoom->CustomSkyBox());
+    EXPECT_EQ(settings.ShadowDistance(), chestRoom->CustomShadowDistance());
     EXPECT_EQ(settings.GetAmbientMode(), engine::AmbientMode::Flat);
+    EXPECT_EQ(settings.AmbientLightColor(), chestRoom->AmbientColor());
+    EXPECT_EQ(settings.Sun().get(), chestRoom->CustomSun());
     meta::RewardedKeysManager::RewardedGameClosed.Raise();
     EXPECT_EQ(settings.Skybox()->name, "BeachSky");
     EXPECT_EQ(settings.ShadowDistance(), 60.f);

@@ -157,10 +157,10 @@ TEST(StartupOrderTest, LevelStartIsHeardByTheSceneRootThenThePanelThenTheMiniGam
     probe.onDisable = [&] {
         panelTextAtSwitchOff =
             Panel().transform().Find("Menu/LevelText")->gameObject().GetComponent<engine::Text>()->GetText();
-        moneyBubbleAskedForAtSwitchOff = game.Log().Contains("Floating3DRewardedMoneyOverlayUI");
+        moneyBubbleAskedForAtSwitchOff =
+            ui::UIManager::Instance()->IsOverlayOpen(ui::OverlayTypes::Floating3DRewardedMoneyOverlayUI);
     };
-    // Level 2 (Ka) carries a money bubble, which the scene root opens first (its overlay is not in this
-    // scene, which the UI root reports).
+    // Level 2 (Ka) carries a money bubble, which the scene root opens first.
     ASSERT_TRUE(game.RunUntil([] { return core::LevelManager::Session().CurrentLevelIndex() == 1; }, 3.0));
     EXPECT_EQ(panelTextAtSwitchOff, "Level 2");
     EXPECT_TRUE(moneyBubbleAskedForAtSwitchOff);

@@ -73,9 +73,10 @@ TEST(UIManagerTest, OverlaysOpenOnceAndCloseWithOneCall) {
     ui.OpenOverlay(OverlayTypes::AndroidRateUsOverlayUI);
     ui.OpenOverlay(OverlayTypes::AndroidRateUsOverlayUI);
     EXPECT_EQ(count.opened, 1);
-    EXPECT_EQ(UIManager::ActiveOverlayTypes(),
-              (std::vector<OverlayTypes>{OverlayTypes::TutorialHandOverlayUI,
-                                         OverlayTypes::AndroidRateUsOverlayUI}));
+    EXPECT_EQ(
+        UIManager::ActiveOverlayTypes(),
+        (std::vector<OverlayTypes>{OverlayTypes::KeySlotsRect3DOverlayUI, OverlayTypes::TutorialHandOverlayUI,
+                                   OverlayTypes::AndroidRateUsOverlayUI}));
     ui.CloseOverlay(OverlayTypes::AndroidRateUsOverlayUI);
     EXPECT_FALSE(ui.IsOverlayOpen(OverlayTypes::AndroidRateUsOverlayUI));
     EXPECT_EQ(count.closed, 1);
@@ -86,10 +87,12 @@ TEST(UIManagerTest, OverlaysOpenOnceAndCloseWithOneCall) {
 TEST(UIManagerTest, AskingForAMissingElementIsLoggedAndStillCompletes) {
     GameTestWorld game(OneLevel());
     bool called = false;
-    UIManager::Instance()->OpenOverlay(OverlayTypes::KeySlotsRect3DOverlayUI, [&] { called = true; });
+    // Every type of the game has its element in the scene; a value outside the enumeration has none.
+    const auto missing = static_cast<OverlayTypes>(42);
+    UIManager::Instance()->OpenOverlay(missing, [&] { called = true; });
     EXPECT_TRUE(called);
-    EXPECT_FALSE(UIManager::Instance()->IsOverlayOpen(OverlayTypes::KeySlotsRect3DOverlayUI));
-    EXPECT_TRUE(game.Log().Contains(engine::LogLevel::Error, "no overlay of type KeySlotsRect3DOverlayUI"));
+    EXPECT_FALSE(UIManager::Instance()->IsOverlayOpen(missing));
+    EXPECT_TRUE(game.Log().Contains(engine::LogLevel::Error, "no overlay of type"));
 }
 
 TEST(UIManagerTest, SecondElementOfATypeIsRefusedAtRegistration) {
