@@ -1,9 +1,9 @@
 // The headless cost of a frame of Crossy Sharks as the game runs it: the whole start-up scene (services,
 // UI, level flow) on the virtual clock with the null renderer, one Crossy Sharks level of layout range(0)
 // played to its end by the winning bot. One benchmark iteration is one level in a fresh world; every frame
-// of it from the level's start to its completion is timed on its own. Counters: the median and the worst
-// frame (microseconds), the frames of a level, the heap allocations per frame and the frames of a level that
-// allocate at all (those where something happens: a step starts, a turn ends).
+// of it from the level's start to its completion is timed on its own. Counters: the median, 99th percentile
+// and worst frame (microseconds), the frames of a level, the heap allocations per frame and the frames of a
+// level that allocate at all (those where something happens: a step starts, a turn ends).
 
 #include <algorithm>
 #include <atomic>
@@ -100,6 +100,7 @@ void BM_CrossySharksLevelFrame(benchmark::State& state) {
     std::sort(frameMicros.begin(), frameMicros.end());
     if (!frameMicros.empty()) {
         state.counters["median_us"] = frameMicros[frameMicros.size() / 2];
+        state.counters["p99_us"] = frameMicros[frameMicros.size() * 99 / 100];
         state.counters["worst_us"] = frameMicros.back();
     }
     state.counters["allocating_frames"] =

@@ -21,6 +21,8 @@ struct CrossySharkConstants {
     static constexpr float kQueueAdvanceDuration = 0.25f;
     static constexpr float kDockSettleDuration = 0.5f;
     static constexpr float kFinishDelayAfterThirdSave = 2.f;
+    // The tutorial hand taps over the start this long after the mini-game starts.
+    static constexpr float kTutorialDelay = 2.f;
 
     // Sharks turn at these world x and lean into their turn.
     static constexpr float kLaneLeftEnd = -3.f;

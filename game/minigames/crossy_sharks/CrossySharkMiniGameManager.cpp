@@ -79,7 +79,7 @@ void CrossySharkMiniGameManager::OnJustAfterMiniGameActivated() {
     _crossRoadCamera = engine::Ref<CrossySharkCamera>(
         _mainCamera ? _mainCamera->GetComponent<CrossySharkCamera>() : nullptr);
     if (core::EasyTutorialHandler* tutorial = _easyTutorialHandler.get())
-        tutorial->ShowWithCustomCamera(0, _mainCamera.get(), 2.f);
+        tutorial->ShowWithCustomCamera(0, _mainCamera.get(), Rules::kTutorialDelay);
     StartMiniGame();
 }
 
