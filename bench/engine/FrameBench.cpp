@@ -9,27 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Counting replacements of the global allocation functions; the array and nothrow forms go through these.
-// Kept out of line: inlined into callers, GCC pairs the builtin new with the free below and warns.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace tidepool::engine {
 namespace {
@@ -99,9 +84,9 @@ void AddRoutines(World& world) {
 
 void RunFrames(benchmark::State& state, World& world) {
     world.RunFrames(120);  // past the starts and the first repeats: steady state
-    const long before = gAllocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) world.Frame();
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 
@@ -139,9 +124,9 @@ void BM_TweenStep(benchmark::State& state) {
     AddTweens(world, static_cast<int>(state.range(0)));
     world.RunFrames(120);
     TweenSystem& tweens = world.System<TweenSystem>();
-    const long before = gAllocations.load();
+    const long before = bench::AllocationCount();
     for (auto _ : state) tweens.AfterUpdate();
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before),
                                                   benchmark::Counter::kAvgIterations);
     benchmark::DoNotOptimize(tweens.ActiveCount());
 }

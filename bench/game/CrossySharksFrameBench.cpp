@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include "bots/Autoplayer.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/World.h"
@@ -26,22 +28,6 @@
 #include "game/minigames/crossy_sharks/CrossySharksTemplate.h"
 #include "sdk/remote_config/JsonFileTransport.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Counting replacements of the global allocation functions; the array and nothrow forms go through these.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace tidepool {
 namespace {
@@ -80,18 +66,18 @@ void BM_CrossySharksLevelFrame(benchmark::State& state) {
         for (int i = 0; i < 600 && !started; ++i) world.Frame();
         state.ResumeTiming();
 
-        const long allocationsBefore = gAllocations.load(std::memory_order_relaxed);
+        const long allocationsBefore = bench::AllocationCount();
         long levelFrames = 0;
         while (!completed && levelFrames < 60 * 120) {
             const auto start = std::chrono::steady_clock::now();
-            const long a0 = gAllocations.load();
+            const long a0 = bench::AllocationCount();
             world.Frame();
-            if (gAllocations.load() > a0) ++allocatingFrames;
+            if (bench::AllocationCount() > a0) ++allocatingFrames;
             frameMicros.push_back(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
             ++levelFrames;
         }
-        allocations += gAllocations.load(std::memory_order_relaxed) - allocationsBefore;
+        allocations += bench::AllocationCount() - allocationsBefore;
         frames += levelFrames;
         if (!completed) state.SkipWithError("the bot did not finish the level in two minutes of game time");
         onStart.Reset();
