@@ -1,16 +1,24 @@
 // What a settings write costs on the SQLite store (one transaction, committed to the WAL) against a read,
-// which only touches memory. Run with --benchmark_filter=Store; the figure to watch is the median: the mean
-// also carries the occasional WAL checkpoint, which SQLite runs every thousand pages or so.
+// which only touches memory, and against the naive way of keeping settings: one JSON file rewritten whole
+// on every change. Run with --benchmark_filter=Store; the figure to watch is the median: the mean also
+// carries the occasional WAL checkpoint, which SQLite runs every thousand pages or so.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <variant>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "bench/Samples.h"
 #include "engine/log/Log.h"
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/storage/SqliteSettingsStore.h"
@@ -45,6 +53,90 @@ void Fill(SettingsStore& store) {
         store.SetFloat("minigame_" + std::to_string(i) + "_best", static_cast<float>(i) * 1.5f);
         store.SetString("unlock_" + std::to_string(i), "unlocked-at-2024-06-01T12:00:00Z");
     }
+}
+
+// The naive alternative: every value in memory and, on every change, the whole set written to one JSON file
+// and flushed, so a change is in the OS's hands when the call returns, as the SQLite store's is. This is the
+// cheapest form of it: truncating and rewriting in place loses everything if the game is killed mid-write,
+// where a safe form would write a copy and rename it over, costing more still.
+class JsonFileSettingsStore final : public SettingsStore {
+public:
+    explicit JsonFileSettingsStore(std::filesystem::path file) : _file(std::move(file)) {}
+
+private:
+    const SettingValue* Find(std::string_view key) const override {
+        auto it = _values.find(key);
+        return it == _values.end() ? nullptr : &it->second;
+    }
+    void Put(std::string_view key, SettingValue value) override {
+        _values.insert_or_assign(std::string(key), std::move(value));
+        Save();
+    }
+    void Erase(std::string_view key) override {
+        if (auto it = _values.find(key); it != _values.end()) _values.erase(it);
+        Save();
+    }
+    void EraseAll() override {
+        _values.clear();
+        Save();
+    }
+
+    void Save() const {
+        nlohmann::json document = nlohmann::json::object();
+        for (const auto& [key, value] : _values)
+            std::visit([&document, &key](const auto& v) { document[key] = v; }, value);
+        std::ofstream out(_file, std::ios::binary | std::ios::trunc);
+        out << document.dump();
+        out.flush();
+        if (!out) throw std::runtime_error("cannot write " + _file.string());
+    }
+
+    std::filesystem::path _file;
+    std::map<std::string, SettingValue, std::less<>> _values;
+};
+
+// The same writes to both stores, each timed on its own. One iteration is a round: a block of writes to the
+// SQLite store, then the same block to the JSON file. Blocks rather than alternate writes, because the
+// JSON side's file writes back to disk behind it and would slow the store's next write, which is not the
+// store's own cost; rounds, so that both sides see the same load on a busy machine. The reported time is
+// the store's block; the counters give both sides' median, 99th percentile and mean per write
+// (microseconds) and json_over_store, how many times the JSON rewrite's median is the store's.
+void StoreWriteVersusJsonRewrite(benchmark::State& state) {
+    constexpr int kWritesPerBlock = 500;
+    Log::SetConsoleEnabled(false);
+    BenchFolder folder;
+    auto store = SqliteSettingsStore::Open(folder.Path());
+    JsonFileSettingsStore json(folder.Path() / "settings.json");
+    Fill(*store);
+    Fill(json);
+    // The keys a round writes, made up front so that only the writes are timed.
+    std::vector<std::string> keys;
+    for (int i = 0; i < kWritesPerBlock; ++i) keys.push_back("coins_" + std::to_string(i % 20));
+    const auto expected = static_cast<size_t>(state.max_iterations * kWritesPerBlock);
+    bench::Samples storeWrites(expected);
+    bench::Samples jsonWrites(expected);
+    using Clock = std::chrono::steady_clock;
+    const auto block = [&](SettingsStore& target, bench::Samples& samples) {
+        const Clock::time_point blockStart = Clock::now();
+        for (int i = 0; i < kWritesPerBlock; ++i) {
+            const Clock::time_point start = Clock::now();
+            target.SetInt(keys[static_cast<size_t>(i)], i);
+            samples.Add(Clock::now() - start);
+        }
+        return Clock::now() - blockStart;
+    };
+    for (auto _ : state) {
+        const Clock::duration storeTime = block(*store, storeWrites);
+        block(json, jsonWrites);
+        state.SetIterationTime(std::chrono::duration<double>(storeTime).count());
+    }
+    state.counters["store_us"] = storeWrites.Median();
+    state.counters["store_p99_us"] = storeWrites.P99();
+    state.counters["store_mean_us"] = storeWrites.Mean();
+    state.counters["json_us"] = jsonWrites.Median();
+    state.counters["json_p99_us"] = jsonWrites.P99();
+    state.counters["json_mean_us"] = jsonWrites.Mean();
+    state.counters["json_over_store"] = jsonWrites.Median() / storeWrites.Median();
 }
 
 void SqliteStoreSetInt(benchmark::State& state) {
@@ -112,6 +204,9 @@ void MemoryStoreSetInt(benchmark::State& state) {
     for (auto _ : state) store.SetInt("coins", ++coins);
     benchmark::DoNotOptimize(store.GetInt("coins"));
 }
+
+// Six rounds of 500 writes a side: each JSON write costs a whole file, so the count is fixed.
+BENCHMARK(StoreWriteVersusJsonRewrite)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Pauses make it slow, so it runs a fixed number of writes.
 BENCHMARK(SqliteStoreSetIntInBursts)
