@@ -40,10 +40,12 @@ BenchGame::BenchGame(Options options)
     _subscriptions += core::LevelManager::LevelDataLoaded.Subscribe([this] { _sessionRunning = false; });
 
     _scene = core::BuildStartupScene(*_world, _store, std::move(startup));
-    if (options.bot)
-        _world->MainScene()
-            .CreateGameObject("Autoplayer")
-            .AddComponent<bots::Autoplayer>(bots::BotMode::Win, options.seed);
+    if (options.bot) {
+        engine::Scene& scene = _world->MainScene();
+        scene.CreateGameObject("BotMeterOpen").AddComponent<BotMeter::Probe>(_botMeter, true);
+        scene.CreateGameObject("Autoplayer").AddComponent<bots::Autoplayer>(bots::BotMode::Win, options.seed);
+        scene.CreateGameObject("BotMeterClose").AddComponent<BotMeter::Probe>(_botMeter, false);
+    }
 }
 
 }  // namespace tidepool::bench

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/game/BotMeter.h"
 #include "engine/core/Subscription.h"
 #include "engine/core/World.h"
 #include "engine/storage/MemorySettingsStore.h"
@@ -47,6 +48,8 @@ public:
     int SessionsStarted() const { return _sessionsStarted; }
     int Wins() const { return _wins; }
     int Losses() const { return _losses; }
+    // The bot's own share of the frames so far (nothing without a bot).
+    const BotMeter& Bot() const { return *_botMeter; }
 
     // Frames until done() holds; false if it did not within maxFrames.
     template <class Done>
@@ -56,8 +59,9 @@ public:
     }
 
 private:
-    // Declared first: the store must outlive the world that writes to it.
+    // Declared first: the store and the meter must outlive the world that uses them.
     engine::MemorySettingsStore _store;
+    std::shared_ptr<BotMeter> _botMeter = std::make_shared<BotMeter>();
     std::unique_ptr<engine::World> _world;
     core::StartupScene _scene;
     bool _sessionRunning = false;

@@ -5,9 +5,10 @@
 // after its first frame (the build, activation and first frame are the level's load, see LevelLoadBench).
 // A frame is everything the game does in it: the bot, logic, physics, tweens, animation, UI.
 //
-// Counters: median_us, p99_us and max_us of the frames of play; play_frames, how many there were;
-// allocs_per_frame, the heap allocations per frame of play, and alloc_frames_pct, the share of those frames
-// that allocate at all; wins and losses of the bot while measured.
+// Counters: median_us, p99_us and max_us of the frames of play, the bot included; bot_us, the bot's mean
+// share of such a frame; play_frames, how many there were; allocs_per_frame, the game's heap allocations
+// per frame of play (the bot's own are bot_allocs_per_frame), and alloc_frames_pct, the share of those
+// frames in which the game allocates at all; wins and losses of the bot while measured.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,17 +39,24 @@ void MiniGameFrameUnderBot(benchmark::State& state, const core::LevelData& level
     Samples frames(static_cast<size_t>(state.max_iterations));
     long allocations = 0;
     long allocatingFrames = 0;
+    long botAllocations = 0;
+    std::chrono::steady_clock::duration botTime{};
     for (auto _ : state) {
         const bool inPlay = game.InPlay();
         const long allocationsBefore = AllocationCount();
+        const long botAllocationsBefore = game.Bot().Allocations();
+        const auto botTimeBefore = game.Bot().Time();
         const auto start = std::chrono::steady_clock::now();
         game.World().Frame();
         const auto elapsed = std::chrono::steady_clock::now() - start;
         if (!inPlay) continue;
         frames.Add(elapsed);
-        const long made = AllocationCount() - allocationsBefore;
+        const long bot = game.Bot().Allocations() - botAllocationsBefore;
+        const long made = AllocationCount() - allocationsBefore - bot;
         allocations += made;
         allocatingFrames += made > 0 ? 1 : 0;
+        botAllocations += bot;
+        botTime += game.Bot().Time() - botTimeBefore;
     }
     if (frames.Empty()) {
         state.SkipWithError("no frame of play was measured");
@@ -58,9 +66,11 @@ void MiniGameFrameUnderBot(benchmark::State& state, const core::LevelData& level
     state.counters["median_us"] = frames.Median();
     state.counters["p99_us"] = frames.P99();
     state.counters["max_us"] = frames.Max();
+    state.counters["bot_us"] = std::chrono::duration<double, std::micro>(botTime).count() / count;
     state.counters["play_frames"] = count;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / count;
     state.counters["alloc_frames_pct"] = 100.0 * static_cast<double>(allocatingFrames) / count;
+    state.counters["bot_allocs_per_frame"] = static_cast<double>(botAllocations) / count;
     state.counters["wins"] = game.Wins() - winsBefore;
     state.counters["losses"] = game.Losses() - lossesBefore;
 }
