@@ -8,9 +8,13 @@ cd "$(dirname "$0")/.."
 build=build/release
 cmake --preset release >/dev/null
 targets=$(cmake --build "$build" --target help | sed -n 's/^\(tidepool_[a-z0-9_]*_bench\):.*/\1/p')
+# Engine, game and render first, in that order; any other benchmark program after them.
 ordered=()
 for name in tidepool_engine_bench tidepool_game_bench tidepool_render_bench; do
   if grep -qx "$name" <<<"$targets"; then ordered+=("$name"); fi
+done
+for name in $targets; do
+  case " ${ordered[*]} " in *" $name "*) ;; *) ordered+=("$name") ;; esac
 done
 if [ ${#ordered[@]} -eq 0 ]; then
   echo "bench.sh: no benchmark target in $build (is TIDEPOOL_BENCH on?)" >&2
