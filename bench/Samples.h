@@ -13,7 +13,7 @@ class Samples {
 public:
     explicit Samples(size_t expected) { _micros.reserve(expected); }
 
-    void Add(std::chrono::steady_clock::duration duration) {
+    void Add(std::chrono::nanoseconds duration) {
         _micros.push_back(std::chrono::duration<double, std::micro>(duration).count());
         _sorted = false;
     }

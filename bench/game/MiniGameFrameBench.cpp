@@ -5,7 +5,9 @@
 // after its first frame (the build, activation and first frame are the level's load, see LevelLoadBench).
 // A frame is everything the game does in it: the bot, logic, physics, tweens, animation, UI.
 //
-// Counters: median_us, p99_us and max_us of the frames of play, the bot included; bot_us, the bot's mean
+// Counters: median_us, p99_us and max_us of the frames of play, the bot included, in wall time; cpu_median_us
+// and cpu_p99_us, the same frames in the main thread's CPU time, which leaves out the waits for a core on a
+// busy machine; bot_us, the bot's mean
 // share of such a frame; play_frames, how many there were; allocs_per_frame, the game's heap allocations
 // per frame of play (the bot's own are bot_allocs_per_frame), and alloc_frames_pct, the share of those
 // frames in which the game allocates at all; wins and losses of the bot while measured.
@@ -15,6 +17,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/Samples.h"
+#include "bench/ThreadCpuClock.h"
 #include "bench/game/BenchGame.h"
 #include "bench/game/LevelBenchmarks.h"
 
@@ -37,6 +40,7 @@ void MiniGameFrameUnderBot(benchmark::State& state, const core::LevelData& level
     const int winsBefore = game.Wins();
     const int lossesBefore = game.Losses();
     Samples frames(static_cast<size_t>(state.max_iterations));
+    Samples cpuFrames(static_cast<size_t>(state.max_iterations));
     long allocations = 0;
     long allocatingFrames = 0;
     long botAllocations = 0;
@@ -46,11 +50,14 @@ void MiniGameFrameUnderBot(benchmark::State& state, const core::LevelData& level
         const long allocationsBefore = AllocationCount();
         const long botAllocationsBefore = game.Bot().Allocations();
         const auto botTimeBefore = game.Bot().Time();
+        const auto cpuStart = ThreadCpuClock::now();
         const auto start = std::chrono::steady_clock::now();
         game.World().Frame();
         const auto elapsed = std::chrono::steady_clock::now() - start;
+        const auto cpuElapsed = ThreadCpuClock::now() - cpuStart;
         if (!inPlay) continue;
         frames.Add(elapsed);
+        cpuFrames.Add(cpuElapsed);
         const long bot = game.Bot().Allocations() - botAllocationsBefore;
         const long made = AllocationCount() - allocationsBefore - bot;
         allocations += made;
@@ -66,6 +73,8 @@ void MiniGameFrameUnderBot(benchmark::State& state, const core::LevelData& level
     state.counters["median_us"] = frames.Median();
     state.counters["p99_us"] = frames.P99();
     state.counters["max_us"] = frames.Max();
+    state.counters["cpu_median_us"] = cpuFrames.Median();
+    state.counters["cpu_p99_us"] = cpuFrames.P99();
     state.counters["bot_us"] = std::chrono::duration<double, std::micro>(botTime).count() / count;
     state.counters["play_frames"] = count;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / count;
