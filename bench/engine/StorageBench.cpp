@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/Samples.h"
+#include "bench/ThreadCpuClock.h"
 #include "engine/log/Log.h"
 #include "engine/storage/MemorySettingsStore.h"
 #include "engine/storage/SqliteSettingsStore.h"
@@ -99,8 +100,10 @@ private:
 // SQLite store, then the same block to the JSON file. Blocks rather than alternate writes, because the
 // JSON side's file writes back to disk behind it and would slow the store's next write, which is not the
 // store's own cost; rounds, so that both sides see the same load on a busy machine. The reported time is
-// the store's block; the counters give both sides' median, 99th percentile and mean per write
-// (microseconds) and json_over_store, how many times the JSON rewrite's median is the store's.
+// the store's block; the counters give both sides' median, 99th percentile and mean per write and the
+// median of the thread's CPU time per write (the rest of a write's time is waiting, mostly for the file
+// system), in microseconds; json_over_store, how many times the JSON rewrite's median is the store's, and
+// json_over_store_cpu, the same for the CPU times, which a busy disk leaves alone.
 void StoreWriteVersusJsonRewrite(benchmark::State& state) {
     constexpr int kWritesPerBlock = 500;
     Log::SetConsoleEnabled(false);
@@ -113,30 +116,35 @@ void StoreWriteVersusJsonRewrite(benchmark::State& state) {
     std::vector<std::string> keys;
     for (int i = 0; i < kWritesPerBlock; ++i) keys.push_back("coins_" + std::to_string(i % 20));
     const auto expected = static_cast<size_t>(state.max_iterations * kWritesPerBlock);
-    bench::Samples storeWrites(expected);
-    bench::Samples jsonWrites(expected);
+    bench::Samples storeWrites(expected), storeCpu(expected);
+    bench::Samples jsonWrites(expected), jsonCpu(expected);
     using Clock = std::chrono::steady_clock;
-    const auto block = [&](SettingsStore& target, bench::Samples& samples) {
+    const auto block = [&](SettingsStore& target, bench::Samples& wall, bench::Samples& cpu) {
         const Clock::time_point blockStart = Clock::now();
         for (int i = 0; i < kWritesPerBlock; ++i) {
+            const auto cpuStart = bench::ThreadCpuClock::now();
             const Clock::time_point start = Clock::now();
             target.SetInt(keys[static_cast<size_t>(i)], i);
-            samples.Add(Clock::now() - start);
+            wall.Add(Clock::now() - start);
+            cpu.Add(bench::ThreadCpuClock::now() - cpuStart);
         }
         return Clock::now() - blockStart;
     };
     for (auto _ : state) {
-        const Clock::duration storeTime = block(*store, storeWrites);
-        block(json, jsonWrites);
+        const Clock::duration storeTime = block(*store, storeWrites, storeCpu);
+        block(json, jsonWrites, jsonCpu);
         state.SetIterationTime(std::chrono::duration<double>(storeTime).count());
     }
     state.counters["store_us"] = storeWrites.Median();
     state.counters["store_p99_us"] = storeWrites.P99();
     state.counters["store_mean_us"] = storeWrites.Mean();
+    state.counters["store_cpu_us"] = storeCpu.Median();
     state.counters["json_us"] = jsonWrites.Median();
     state.counters["json_p99_us"] = jsonWrites.P99();
     state.counters["json_mean_us"] = jsonWrites.Mean();
+    state.counters["json_cpu_us"] = jsonCpu.Median();
     state.counters["json_over_store"] = jsonWrites.Median() / storeWrites.Median();
+    state.counters["json_over_store_cpu"] = jsonCpu.Median() / storeCpu.Median();
 }
 
 void SqliteStoreSetInt(benchmark::State& state) {
