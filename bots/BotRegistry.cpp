@@ -1,6 +1,7 @@
 #include "bots/BotRegistry.h"
 
 #include "bots/chicken_fight/ChickenFightBot.h"
+#include "bots/clean_the_beach/CleanTheBeachBot.h"
 #include "bots/crossy_sharks/CrossySharksBot.h"
 #include "bots/ring_stack/RingStackBot.h"
 #include "bots/hit_the_balloon/HitTheBalloonBot.h"
@@ -13,6 +14,7 @@ BotRegistry BotRegistry::WithAllBots() {
     registry.Register(core::MiniGameTypes::RingStack, RingStackBot::Make);
     registry.Register(core::MiniGameTypes::ChickenFight, ChickenFightBot::Make);
     registry.Register(core::MiniGameTypes::HitTheBalloon, HitTheBalloonBot::Make);
+    registry.Register(core::MiniGameTypes::CleanTheBeach, CleanTheBeachBot::Make);
     return registry;
 }
 

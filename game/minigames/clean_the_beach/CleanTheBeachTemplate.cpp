@@ -29,9 +29,10 @@ using engine::Vector3;
 
 constexpr float kBallMass = 3.f;
 constexpr float kBallDrag = 0.6f;
-// The bar, in its own frame: x across the screen, y up, z away from the camera.
-constexpr Vector3 kBarFrameSize{1.62f, 0.26f, 0.03f};
-constexpr float kBarFillThickness = 0.2f;
+// The health bar's cross-section.
+constexpr float kBarThickness = 0.2f;
+constexpr float kBarBorder = 0.04f;
+constexpr float kBarDepth = 0.03f;
 
 GameObject& Node(engine::Scene& scene, engine::Transform& parent, std::string name, Vector3 localPosition,
                  Vector3 localEuler = Vector3{0}) {
@@ -91,17 +92,18 @@ void BuildBeach(engine::Scene& scene, engine::Transform& root, const CleanTheBea
 CleanBeachBarUI& BuildBar(engine::Scene& scene, engine::Transform& castle, const CleanTheBeachScene& s,
                           float height) {
     GameObject& barObject = Node(scene, castle, "BarUI", {0, height, 0});
-    Shape(scene, barObject.transform(), "Frame", PrimitiveMesh::Cube, {0, 0, kBarFrameSize.z}, kBarFrameSize,
-          s.barFrameColor);
-    // The fill grows along the pivot's y, laid along the bar's x from its left end.
-    const float fillLength = CleanBeachBarUI::kFullHeight;
-    GameObject& fill = Node(scene, barObject.transform(), "Fill", {-fillLength * 0.5f, 0, 0}, {0, 0, -90});
-    fill.transform().SetLocalScale({1, CleanBeachBarUI::kFullHeight, 1});
-    Shape(scene, fill.transform(), "FillBar", PrimitiveMesh::Cube, {0, 0.5f, 0},
-          {kBarFillThickness, 1.f, kBarFrameSize.z}, s.barFillColor);
-    CleanBeachBarUI& bar = barObject.AddComponent<CleanBeachBarUI>();
-    bar.SetBar(fill);
-    return bar;
+    // The bar grows along the pivot's y, laid along the bar's x from its left end; its dark outline sits
+    // behind the fill (further from the camera) and shrinks with it.
+    const float length = CleanBeachBarUI::kFullHeight;
+    GameObject& bar = Node(scene, barObject.transform(), "Bar", {-length * 0.5f, 0, 0}, {0, 0, -90});
+    bar.transform().SetLocalScale({1, CleanBeachBarUI::kFullHeight, 1});
+    Shape(scene, bar.transform(), "Outline", PrimitiveMesh::Cube, {0, 0.5f, kBarDepth},
+          {kBarThickness + 2 * kBarBorder, 1.f, kBarDepth}, s.barFrameColor);
+    Shape(scene, bar.transform(), "Fill", PrimitiveMesh::Cube, {0, 0.5f, 0}, {kBarThickness, 1.f, kBarDepth},
+          s.barFillColor);
+    CleanBeachBarUI& ui = barObject.AddComponent<CleanBeachBarUI>();
+    ui.SetBar(bar);
+    return ui;
 }
 
 CastleCollider& BuildCastle(engine::Scene& scene, engine::Transform& layout, const CleanTheBeachScene& s,
