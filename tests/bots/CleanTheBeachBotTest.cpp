@@ -53,10 +53,12 @@ TEST(CleanTheBeachBot, WinningModeCleansEveryAuthoredBeachAndEarnsFiftyACastle) 
     });
     const bool done = game.RunUntil(
         [&] {
-            auto* panel = ui::UIManager::Instance()
-                              ? ui::UIManager::Instance()->GetPanelUI<ui::GamePanelUI>(ui::PanelTypes::GamePanel)
-                              : nullptr;
-            if (RunningGame() && panel && RunningGame()->IsActiveAndEnabled() && !panel->IsRestartButtonShown())
+            auto* panel =
+                ui::UIManager::Instance()
+                    ? ui::UIManager::Instance()->GetPanelUI<ui::GamePanelUI>(ui::PanelTypes::GamePanel)
+                    : nullptr;
+            if (RunningGame() && panel && RunningGame()->IsActiveAndEnabled() &&
+                !panel->IsRestartButtonShown())
                 ++restartHidden;
             return played.size() == order.size();
         },

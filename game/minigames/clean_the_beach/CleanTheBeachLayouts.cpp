@@ -54,7 +54,8 @@ void CheckReachable(const engine::JsonField& field, const CleanTheBeachCastle& c
         angles.y > limits.clampValueYMax - kAimMarginDegrees)
         field.Fail("the cannon cannot aim at this castle within its limits");
     const float distance = engine::Vec3::Magnitude(offset);
-    if (distance < cannon.barrelLength || distance + castle.size * 0.5f > cannon.barrelLength + cannon.jetLength)
+    if (distance < cannon.barrelLength ||
+        distance + castle.size * 0.5f > cannon.barrelLength + cannon.jetLength)
         field.Fail("out of the jet's reach");
 }
 

@@ -36,7 +36,8 @@ void CleanTheBeachMiniGameManager::OnJustBeforeMiniGameActivated(int minigameLev
     _currentLevel = engine::Ref<CleanBeachLevelData>(copy.GetComponent<CleanBeachLevelData>());
     CleanBeachLevelData* level = _currentLevel.get();
     if (!level || level->CastleColliders.empty()) {
-        engine::Log::Error("CleanTheBeachMiniGameManager: layout " + std::to_string(index) + " has no castles");
+        engine::Log::Error("CleanTheBeachMiniGameManager: layout " + std::to_string(index) +
+                           " has no castles");
         return;
     }
     for (const engine::Ref<CastleCollider>& castle : level->CastleColliders)
@@ -74,7 +75,8 @@ void CleanTheBeachMiniGameManager::CastleDown() {
     GainScore(kScorePerCastle);
     const CleanBeachLevelData* level = _currentLevel.get();
     if (!level || Counter < static_cast<int>(level->CastleColliders.size())) return;
-    world().System<engine::TweenSystem>().DelayedCall(gameObject(), kFinishDelay, [this] { FinishMiniGame(true); });
+    world().System<engine::TweenSystem>().DelayedCall(gameObject(), kFinishDelay,
+                                                      [this] { FinishMiniGame(true); });
 }
 
 void CleanTheBeachMiniGameManager::OnInputRemoved() {

@@ -59,7 +59,6 @@ public:
     // What the bot and the tests read.
     CleanBeachLevelData* CurrentLevel() const { return _currentLevel.get(); }
     CleanBeachPlayerController* Cannon() const { return _cannon.get(); }
-    size_t LayoutCount() const { return LevelPrefabs.size(); }
 
 private:
     void PrepareTutorial();

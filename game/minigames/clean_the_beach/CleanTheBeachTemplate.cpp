@@ -17,6 +17,7 @@
 #include "game/minigames/clean_the_beach/CleanBeachPlayerController.h"
 #include "game/minigames/clean_the_beach/CleanTheBeachMiniGameManager.h"
 #include "game/minigames/water_cannon/EnvironmentObjectCollider.h"
+#include "game/minigames/water_cannon/PrimitiveShapes.h"
 #include "game/minigames/water_cannon/WaterCannonBuilder.h"
 
 namespace tidepool::minigames::clean_the_beach {
@@ -26,29 +27,18 @@ using engine::Color;
 using engine::GameObject;
 using engine::PrimitiveMesh;
 using engine::Vector3;
+using water_cannon::Node;
+using water_cannon::Shape;
 
+// The layers the beach balls react to.
+constexpr int kStopperLayer = water_cannon::EnvironmentObjectCollider::kStopperLayer;
+constexpr int kSeaLayer = water_cannon::EnvironmentObjectCollider::kSeaLayer;
 constexpr float kBallMass = 3.f;
 constexpr float kBallDrag = 0.6f;
 // The health bar's cross-section.
 constexpr float kBarThickness = 0.2f;
 constexpr float kBarBorder = 0.04f;
 constexpr float kBarDepth = 0.03f;
-
-GameObject& Node(engine::Scene& scene, engine::Transform& parent, std::string name, Vector3 localPosition,
-                 Vector3 localEuler = Vector3{0}) {
-    GameObject& go = scene.CreateGameObject(std::move(name), &parent);
-    go.transform().SetLocalPosition(localPosition);
-    go.transform().SetLocalEulerAngles(localEuler);
-    return go;
-}
-
-GameObject& Shape(engine::Scene& scene, engine::Transform& parent, std::string name, PrimitiveMesh mesh,
-                  Vector3 localPosition, Vector3 localScale, Color color, Vector3 localEuler = Vector3{0}) {
-    GameObject& go = Node(scene, parent, std::move(name), localPosition, localEuler);
-    go.transform().SetLocalScale(localScale);
-    go.AddComponent<engine::MeshRenderer>(mesh).SetColor(color);
-    return go;
-}
 
 // A static trigger box the beach balls react to by its layer.
 void Zone(engine::Scene& scene, engine::Transform& parent, std::string name, int layer, Vector3 center,
@@ -63,30 +53,32 @@ void BuildBeach(engine::Scene& scene, engine::Transform& root, const CleanTheBea
     const float back = -6.f;
     const float end = s.shoreZ + s.seaDepth;
     // One solid floor under the sand and the sea, so knocked balls roll on it.
-    GameObject& sand = Shape(scene, beach.transform(), "Sand", PrimitiveMesh::Cube,
-                             {0, -0.5f, (back + s.shoreZ) * 0.5f}, {s.beachWidth, 1.f, s.shoreZ - back}, s.sandColor);
+    GameObject& sand =
+        Shape(scene, beach.transform(), "Sand", PrimitiveMesh::Cube, {0, -0.5f, (back + s.shoreZ) * 0.5f},
+              {s.beachWidth, 1.f, s.shoreZ - back}, s.sandColor);
     sand.AddComponent<engine::BoxCollider>(Vector3{1, 1, (end - back) / (s.shoreZ - back)},
                                            Vector3{0, 0, (end - s.shoreZ) * 0.5f / (s.shoreZ - back)});
     Shape(scene, beach.transform(), "SeaBed", PrimitiveMesh::Cube, {0, -0.7f, (s.shoreZ + end) * 0.5f},
-          {s.beachWidth * 3.f, 1.f, s.seaDepth}, Color{s.seaColor.r * 0.7f, s.seaColor.g * 0.7f, s.seaColor.b * 0.7f, 1});
+          {s.beachWidth * 3.f, 1.f, s.seaDepth},
+          Color{s.seaColor.r * 0.7f, s.seaColor.g * 0.7f, s.seaColor.b * 0.7f, 1});
     Shape(scene, beach.transform(), "Sea", PrimitiveMesh::Cube, {0, 0.05f, (s.shoreZ + end) * 0.5f},
           {s.beachWidth * 3.f, 0.1f, s.seaDepth}, s.seaColor)
         .GetComponent<engine::MeshRenderer>()
         ->SetCastShadows(false);
 
-    Zone(scene, beach.transform(), "SeaWater", CleanTheBeachTemplate::kSeaLayer,
-         {0, 0.5f, (s.shoreZ + end) * 0.5f}, {s.beachWidth, 1.f, s.seaDepth});
+    Zone(scene, beach.transform(), "SeaWater", kSeaLayer, {0, 0.5f, (s.shoreZ + end) * 0.5f},
+         {s.beachWidth, 1.f, s.seaDepth});
     // Balls stop at the edges of the floor, and a ball that sank stops under the sea.
     const float side = s.beachWidth * 0.5f + 0.5f;
     const float length = end - back;
-    Zone(scene, beach.transform(), "StopperFar", CleanTheBeachTemplate::kStopperLayer, {0, 1.f, end + 0.5f},
+    Zone(scene, beach.transform(), "StopperFar", kStopperLayer, {0, 1.f, end + 0.5f},
          {s.beachWidth + 2.f, 4.f, 1.f});
-    Zone(scene, beach.transform(), "StopperLeft", CleanTheBeachTemplate::kStopperLayer,
-         {-side, 1.f, back + length * 0.5f}, {1.f, 4.f, length});
-    Zone(scene, beach.transform(), "StopperRight", CleanTheBeachTemplate::kStopperLayer,
-         {side, 1.f, back + length * 0.5f}, {1.f, 4.f, length});
-    Zone(scene, beach.transform(), "StopperDeep", CleanTheBeachTemplate::kStopperLayer,
-         {0, -3.f, (s.shoreZ + end) * 0.5f}, {s.beachWidth, 1.f, s.seaDepth});
+    Zone(scene, beach.transform(), "StopperLeft", kStopperLayer, {-side, 1.f, back + length * 0.5f},
+         {1.f, 4.f, length});
+    Zone(scene, beach.transform(), "StopperRight", kStopperLayer, {side, 1.f, back + length * 0.5f},
+         {1.f, 4.f, length});
+    Zone(scene, beach.transform(), "StopperDeep", kStopperLayer, {0, -3.f, (s.shoreZ + end) * 0.5f},
+         {s.beachWidth, 1.f, s.seaDepth});
 }
 
 CleanBeachBarUI& BuildBar(engine::Scene& scene, engine::Transform& castle, const CleanTheBeachScene& s,
@@ -153,10 +145,11 @@ GameObject& BuildLayout(engine::Scene& scene, engine::Transform* parent, const C
     GameObject& root = scene.CreateGameObject("Layout " + layout.name, parent);
     auto& data = root.AddComponent<CleanBeachLevelData>();
     for (size_t i = 0; i < layout.castles.size(); ++i)
-        data.CastleColliders.emplace_back(&BuildCastle(scene, root.transform(), content.scene, layout.castles[i], i));
+        data.CastleColliders.emplace_back(
+            &BuildCastle(scene, root.transform(), content.scene, layout.castles[i], i));
     for (size_t i = 0; i < layout.props.size(); ++i) BuildBall(scene, root.transform(), layout.props[i], i);
-    data.TutorialFrom = engine::Ref<engine::Transform>(Node(scene, root.transform(), "TutorialFrom",
-                                                            layout.tutorialFrom).transform());
+    data.TutorialFrom = engine::Ref<engine::Transform>(
+        Node(scene, root.transform(), "TutorialFrom", layout.tutorialFrom).transform());
     return root;
 }
 
@@ -170,14 +163,16 @@ GameObject& BuildTemplate(engine::Scene& scene, engine::Transform* parent,
     manager.SetLightAndShadowSettings(content.lighting);
     root.AddComponent<core::EasyTutorialHandler>();
 
-    GameObject& cameraObject = Node(scene, root.transform(), "MainCamera", s.cameraPosition, s.cameraEulerAngles);
+    GameObject& cameraObject =
+        Node(scene, root.transform(), "MainCamera", s.cameraPosition, s.cameraEulerAngles);
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.SetFieldOfView(s.fieldOfView);
     camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
     camera.SetBackgroundColor(s.skyColor);
 
     BuildBeach(scene, root.transform(), s);
-    const water_cannon::BuiltWaterCannon cannon = water_cannon::BuildWaterCannon(scene, root.transform(), content.cannon);
+    const water_cannon::BuiltWaterCannon cannon =
+        water_cannon::BuildWaterCannon(scene, root.transform(), content.cannon);
     auto& controller = cannon.root->AddComponent<CleanBeachPlayerController>();
     controller.SetParts(cannon.parts);
     controller.SetManager(manager);
@@ -187,10 +182,10 @@ GameObject& BuildTemplate(engine::Scene& scene, engine::Transform* parent,
     parts.mainCanvas = cannon.inputCanvas;
     parts.cannon = &controller;
     for (size_t i = 0; i < content.layouts.size(); ++i)
-        parts.levelPrefabs.push_back([contentRef, i](engine::Scene& layoutScene,
-                                                     engine::Transform* layoutParent) -> GameObject& {
-            return BuildLayout(layoutScene, layoutParent, *contentRef, i);
-        });
+        parts.levelPrefabs.push_back(
+            [contentRef, i](engine::Scene& layoutScene, engine::Transform* layoutParent) -> GameObject& {
+                return BuildLayout(layoutScene, layoutParent, *contentRef, i);
+            });
     manager.SetParts(parts);
     return root;
 }
@@ -210,8 +205,8 @@ core::MiniGameTemplateRegistration CleanTheBeachTemplate::Registration(
 }
 
 core::MiniGameTemplateRegistration CleanTheBeachTemplate::Registration() {
-    return Registration(
-        std::make_shared<const CleanTheBeachLayouts>(CleanTheBeachLayouts::Load(CleanTheBeachLayouts::DefaultPath())));
+    return Registration(std::make_shared<const CleanTheBeachLayouts>(
+        CleanTheBeachLayouts::Load(CleanTheBeachLayouts::DefaultPath())));
 }
 
 }  // namespace tidepool::minigames::clean_the_beach

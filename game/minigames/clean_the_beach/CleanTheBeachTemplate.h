@@ -15,13 +15,11 @@ struct CleanTheBeachTemplate {
     static constexpr std::string_view kPrefabName = "CleanTheBeach";
     // assets/animators/beach_castle.json
     static constexpr std::string_view kCastleController = "beach_castle";
-    // The prop stoppers and the sea, on the layers the beach balls react to.
-    static constexpr int kStopperLayer = 27;
-    static constexpr int kSeaLayer = 29;
 
     // What the start-up scene registers, over the given or the shipped layouts
     // (CleanTheBeachLayouts::DefaultPath(), read now so a broken file stops the start-up with its name).
-    static core::MiniGameTemplateRegistration Registration(std::shared_ptr<const CleanTheBeachLayouts> layouts);
+    static core::MiniGameTemplateRegistration Registration(
+        std::shared_ptr<const CleanTheBeachLayouts> layouts);
     static core::MiniGameTemplateRegistration Registration();
 };
 

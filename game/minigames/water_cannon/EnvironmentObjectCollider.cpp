@@ -23,7 +23,7 @@ void EnvironmentObjectCollider::SetState(bool isTrigger, bool isKinematic) {
 
 void EnvironmentObjectCollider::Touched(int otherLayer) {
     switch (otherLayer) {
-        case kJetLayer:
+        case WaterCannonController::kJetLayer:
             core::VibrationManager::Vibrate(sdk::HapticTypes::MediumImpact, false);
             SetState(false, false);
             if (engine::Rigidbody* body = GetComponent<engine::Rigidbody>()) body->AddForce({0, 0, kPush});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "game/minigames/water_cannon/WaterCannonController.h"
 
 namespace tidepool::engine {
 class Collider;
@@ -15,7 +16,6 @@ namespace tidepool::minigames::water_cannon {
 // object's layer.
 class EnvironmentObjectCollider final : public engine::Behaviour {
 public:
-    static constexpr int kJetLayer = 15;
     static constexpr int kStopperLayer = 27;
     static constexpr int kSeaLayer = 29;
     static constexpr float kPush = 1000.f;

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/UIInputEventHandler.h"
+#include "game/minigames/water_cannon/PrimitiveShapes.h"
 
 namespace tidepool::minigames::water_cannon {
 namespace {
@@ -29,22 +30,6 @@ constexpr const char* kJetController = "water_cannon_jet";
 constexpr int kInputCanvasSortingOrder = -10;
 // The elevation mount lays the vertical pivot's y axis along the cannon's +x.
 constexpr float kMountRoll = -90.f;
-
-GameObject& Node(engine::Scene& scene, engine::Transform& parent, std::string name, Vector3 localPosition,
-                 Vector3 localEuler = Vector3{0}) {
-    GameObject& go = scene.CreateGameObject(std::move(name), &parent);
-    go.transform().SetLocalPosition(localPosition);
-    go.transform().SetLocalEulerAngles(localEuler);
-    return go;
-}
-
-GameObject& Shape(engine::Scene& scene, engine::Transform& parent, std::string name, PrimitiveMesh mesh,
-                  Vector3 localPosition, Vector3 localScale, Color color, Vector3 localEuler = Vector3{0}) {
-    GameObject& go = Node(scene, parent, std::move(name), localPosition, localEuler);
-    go.transform().SetLocalScale(localScale);
-    go.AddComponent<engine::MeshRenderer>(mesh).SetColor(color);
-    return go;
-}
 
 // A cylinder (1 across, 2 tall) laid along +z from the origin, length long.
 GameObject& Tube(engine::Scene& scene, engine::Transform& parent, std::string name, float length,
@@ -85,8 +70,8 @@ GameObject& BuildJet(engine::Scene& scene, engine::Transform& barrel, const Wate
     auto& body = jet.AddComponent<engine::Rigidbody>();
     body.SetIsKinematic(true);
     body.SetUseGravity(false);
-    auto& collider = jet.AddComponent<engine::BoxCollider>(Vector3{look.jetWidth, look.jetWidth, look.jetLength},
-                                                           Vector3{0, 0, look.jetLength * 0.5f});
+    auto& collider = jet.AddComponent<engine::BoxCollider>(
+        Vector3{look.jetWidth, look.jetWidth, look.jetLength}, Vector3{0, 0, look.jetLength * 0.5f});
     collider.SetIsTrigger(true);
     jet.AddComponent<engine::Animator>().LoadController(kJetController);
     return jet;
@@ -111,7 +96,8 @@ engine::Canvas& BuildInput(engine::Scene& scene, engine::Transform& parent,
 
 }  // namespace
 
-BuiltWaterCannon BuildWaterCannon(engine::Scene& scene, engine::Transform& parent, const WaterCannonLook& look) {
+BuiltWaterCannon BuildWaterCannon(engine::Scene& scene, engine::Transform& parent,
+                                  const WaterCannonLook& look) {
     BuiltWaterCannon built;
     GameObject& root = Node(scene, parent, "WaterCannon", look.position, look.eulerAngles);
     built.root = &root;
@@ -127,8 +113,8 @@ BuiltWaterCannon BuildWaterCannon(engine::Scene& scene, engine::Transform& paren
         Node(scene, xObject.transform(), "ElevationMount", {0, look.pivotHeight, 0}, {0, 0, kMountRoll});
     GameObject& yObject = Node(scene, mount.transform(), "YObject", Vector3{0}, {0, look.startAngles.y, 0});
     GameObject& barrel = Node(scene, yObject.transform(), "Barrel", Vector3{0}, {0, 0, -kMountRoll});
-    Shape(scene, barrel.transform(), "Hub", PrimitiveMesh::Sphere, Vector3{0}, Vector3{look.barrelDiameter * 1.6f},
-          look.barrelColor);
+    Shape(scene, barrel.transform(), "Hub", PrimitiveMesh::Sphere, Vector3{0},
+          Vector3{look.barrelDiameter * 1.6f}, look.barrelColor);
     Tube(scene, barrel.transform(), "Tube", look.barrelLength, look.barrelDiameter, look.barrelColor);
 
     built.parts.xObject = &xObject.transform();
@@ -139,6 +125,9 @@ BuiltWaterCannon BuildWaterCannon(engine::Scene& scene, engine::Transform& paren
                                     {0.12f, 0.25f}, 0.f, 60.f, 11u);
     built.parts.particle2 = &Effect(scene, barrel.transform(), "Particle2", muzzle, 18.f, {3.f, 5.f},
                                     {0.06f, 0.12f}, 1.f, 30.f, 12u);
+    // Hidden from the start, so no frame shows them before the controller starts and hides them itself.
+    for (GameObject* part : {built.parts.waterJet, built.parts.particle1, built.parts.particle2})
+        part->SetActive(false);
     built.inputCanvas = &BuildInput(scene, parent, built.parts.uIInputEventHandler);
     return built;
 }

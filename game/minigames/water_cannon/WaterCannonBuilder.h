@@ -29,6 +29,7 @@ struct BuiltWaterCannon {
 //           (assets/animators/water_cannon_jet.json) scaling the visible spray
 // and, beside it, an input canvas sorted below the game's UI and below the reward bubbles' stage, whose
 // invisible full-screen image carries the UIInputEventHandler.
-BuiltWaterCannon BuildWaterCannon(engine::Scene& scene, engine::Transform& parent, const WaterCannonLook& look);
+BuiltWaterCannon BuildWaterCannon(engine::Scene& scene, engine::Transform& parent,
+                                  const WaterCannonLook& look);
 
 }  // namespace tidepool::minigames::water_cannon

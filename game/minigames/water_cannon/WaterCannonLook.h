@@ -26,9 +26,9 @@ struct WaterCannonLook {
     engine::Color barrelColor{0.75f, 0.76f, 0.8f, 1};
     engine::Color jetColor{0.45f, 0.78f, 1.f, 0.7f};
 
-    // {"position", "eulerAngles", "startAngles", "pivotHeight", "barrelLength", "barrelDiameter", "jetLength",
-    // "jetWidth", "colors": {"base", "turret", "barrel", "jet"}}, every member optional; sizes must be
-    // more than 0 (the error names the field).
+    // {"position", "eulerAngles", "startAngles", "pivotHeight", "barrelLength", "barrelDiameter",
+    // "jetLength", "jetWidth", "colors": {"base", "turret", "barrel", "jet"}}, every member optional; sizes
+    // must be more than 0 (the error names the field).
     static WaterCannonLook FromJson(const engine::JsonField& field);
 };
 

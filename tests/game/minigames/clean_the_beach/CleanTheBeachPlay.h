@@ -60,8 +60,8 @@ public:
         if (const sdk::LocalHaptics* haptics = game.Scene().haptics) _pulsesSeen = haptics->PulseCount();
     }
 
-    static tidepool::testing::GameTestWorld::Options Options(int variant,
-                                                             std::shared_ptr<const CleanTheBeachLayouts> layouts) {
+    static tidepool::testing::GameTestWorld::Options Options(
+        int variant, std::shared_ptr<const CleanTheBeachLayouts> layouts) {
         tidepool::testing::GameTestWorld::Options options;
         options.miniGames = {CleanTheBeachTemplate::Registration(std::move(layouts))};
         options.levels = std::vector<core::LevelData>{
@@ -72,10 +72,13 @@ public:
 
     engine::World& World() { return game.World(); }
     CleanTheBeachMiniGameManager& Manager() const {
-        return *dynamic_cast<CleanTheBeachMiniGameManager*>(core::MiniGameSystemManager::CurrentMiniGameManager());
+        return *dynamic_cast<CleanTheBeachMiniGameManager*>(
+            core::MiniGameSystemManager::CurrentMiniGameManager());
     }
     CleanBeachPlayerController& Cannon() const { return *Manager().Cannon(); }
-    CastleCollider& Castle(size_t index) const { return *Manager().CurrentLevel()->CastleColliders.at(index); }
+    CastleCollider& Castle(size_t index) const {
+        return *Manager().CurrentLevel()->CastleColliders.at(index);
+    }
 
     engine::Vector2 Centre() {
         const engine::ScreenInfo& screen = game.World().Screen();

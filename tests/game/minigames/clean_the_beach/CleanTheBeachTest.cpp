@@ -189,7 +189,8 @@ TEST(CleanTheBeachTest, EveryCrashPaysFiftyWithAMediumPulseAndTheLastFinishesATe
     std::vector<bool> finished;
     double finishedAt = 0;
     engine::Subscriptions subs;
-    subs += core::MiniGameSystemManager::MiniGameScored.Subscribe([&](int amount) { scored.push_back(amount); });
+    subs +=
+        core::MiniGameSystemManager::MiniGameScored.Subscribe([&](int amount) { scored.push_back(amount); });
     subs += play.Manager().Finished.Subscribe([&](bool ok) {
         finished.push_back(ok);
         finishedAt = play.World().Time().TimeExact();
@@ -203,9 +204,10 @@ TEST(CleanTheBeachTest, EveryCrashPaysFiftyWithAMediumPulseAndTheLastFinishesATe
     play.RunFor(0.5);
     EXPECT_TRUE(finished.empty());
 
-    const engine::Vector2 turn = play.Cannon().AnglesTowards(play.Castle(0).transform().Position() +
-                                                             engine::Vector3{0, 0.55f, 0});
-    const float pixels = (turn.x - play.Cannon().LastClickAngles().x) / play.Cannon().Aim().distanceToAngleFactor *
+    const engine::Vector2 turn =
+        play.Cannon().AnglesTowards(play.Castle(0).transform().Position() + engine::Vector3{0, 0.55f, 0});
+    const float pixels = (turn.x - play.Cannon().LastClickAngles().x) /
+                         play.Cannon().Aim().distanceToAngleFactor *
                          water_cannon::WaterCannonController::kDragUnitPixels;
     const size_t pulsesBefore = play.pulses.size();
     play.PressAndDrag({pixels, 0});

@@ -30,8 +30,8 @@ TEST(WaterCannonTest, DragTurnsTheCannonWithinItsLimitsHoweverFarTheFingerGoes) 
     };
     // The cannon starts straight ahead and 10 degrees down.
     const Case cases[] = {
-        {{60, 0}, {4, 10}},        {{-60, 0}, {-4, 10}},     {{0, 60}, {0, 6}},         {{0, -60}, {0, 14}},
-        {{3000, 0}, {35, 10}},     {{-3000, 0}, {-35, 10}},  {{0, 3000}, {0, -20}},     {{0, -3000}, {0, 30}},
+        {{60, 0}, {4, 10}},        {{-60, 0}, {-4, 10}},        {{0, 60}, {0, 6}},     {{0, -60}, {0, 14}},
+        {{3000, 0}, {35, 10}},     {{-3000, 0}, {-35, 10}},     {{0, 3000}, {0, -20}}, {{0, -3000}, {0, 30}},
         {{3000, -3000}, {35, 30}}, {{-3000, 3000}, {-35, -20}},
     };
     for (const Case& c : cases) {
@@ -67,7 +67,8 @@ TEST(WaterCannonTest, TheNextPressCarriesOnFromTheAimThePreviousOneLeft) {
 
 TEST(WaterCannonTest, AStoredAngleOverHalfATurnCountsFromMinusHalfATurn) {
     // Aimed 10 degrees up, the vertical pivot reads 350.
-    auto layouts = std::make_shared<clean_the_beach::CleanTheBeachLayouts>(*clean_the_beach::testing::ShippedLayouts());
+    auto layouts =
+        std::make_shared<clean_the_beach::CleanTheBeachLayouts>(*clean_the_beach::testing::ShippedLayouts());
     layouts->cannon.startAngles = {-10, -10};
     CleanTheBeachPlay play(0, layouts);
     ASSERT_NEAR(play.Cannon().transform().Find("XObject")->LocalEulerAngles().y, 350, 1e-3f);
@@ -100,7 +101,8 @@ TEST(WaterCannonTest, TheJetShowsWhileTheFingerIsDownAndHidesAfterItsExit) {
 TEST(WaterCannonTest, AimAnglesTowardsAPointPointTheJetAtIt) {
     CleanTheBeachPlay play(0);
     const engine::Transform& jet = play.Cannon().WaterJet()->transform();
-    for (const engine::Vector2 drag : {engine::Vector2{0, 0}, engine::Vector2{150, -120}, engine::Vector2{-300, 200}}) {
+    for (const engine::Vector2 drag :
+         {engine::Vector2{0, 0}, engine::Vector2{150, -120}, engine::Vector2{-300, 200}}) {
         play.PressAndDrag(drag);
         play.Frame();
         const engine::Vector3 ahead = jet.Position() + jet.Forward() * 7.f;
