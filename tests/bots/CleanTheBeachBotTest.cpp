@@ -79,7 +79,7 @@ TEST(CleanTheBeachBot, WinningModeCleansEveryAuthoredBeachAndEarnsFiftyACastle) 
     EXPECT_EQ(game.ErrorCount(), 0);
 }
 
-TEST(CleanTheBeachBot, RandomModeSpraysAboutAndTheCastlesOnlyEverLoseHealth) {
+TEST(CleanTheBeachBot, RandomModeSpraysAboutNeverLosingAndTheCastlesOnlyEverLoseHealth) {
     for (uint32_t seed = 1; seed <= 2; ++seed) {
         minigames::clean_the_beach::testing::CleanTheBeachPlay play(2);
         play.World().MainScene().CreateGameObject("Bot").AddComponent<Autoplayer>(BotMode::Random, seed);
@@ -88,8 +88,13 @@ TEST(CleanTheBeachBot, RandomModeSpraysAboutAndTheCastlesOnlyEverLoseHealth) {
         engine::Ref<CleanTheBeachMiniGameManager> watched;
         int presses = 0;
         bool wasDown = false;
+        std::vector<bool> completed;
+        bool offered = false;
+        engine::Subscription completion =
+            core::LevelManager::LevelSessionCompleted.Subscribe([&](bool ok) { completed.push_back(ok); });
         for (int frame = 0; frame < 60 * 40; ++frame) {
             play.Frame();
+            offered = offered || ui::UIManager::ActivePopupType() == ui::PopupTypes::RewardedOptionPopup;
             CleanTheBeachMiniGameManager* game = RunningGame();
             if (!game || !game->CurrentLevel()) continue;
             if (watched.get() != game) {
@@ -109,6 +114,8 @@ TEST(CleanTheBeachBot, RandomModeSpraysAboutAndTheCastlesOnlyEverLoseHealth) {
             }
         }
         EXPECT_GT(presses, 20) << "seed " << seed;
+        EXPECT_FALSE(offered) << "nothing to lose, so no second chance to offer";
+        for (const bool ok : completed) EXPECT_TRUE(ok) << "a level ends only by being won";
         for (const auto& [castle, time] : sprayed) total += time;
         EXPECT_GT(total, 0.f) << "some castles were hit, seed " << seed;
         EXPECT_EQ(play.game.ErrorCount(), 0);

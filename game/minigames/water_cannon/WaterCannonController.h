@@ -31,11 +31,12 @@ struct AimSettings {
 // The water cannon the player sprays with: while a finger is down the jet shows and the aim follows the
 // drag, relative to where the finger went down and to the aim the previous press left. Two pivots turn
 // it, both by their local Euler y angle: the horizontal one about the cannon's up axis, the vertical one
-// about the axis its mount lays down sideways (see WaterCannonParts.h), a larger vertical angle pointing
+// about the axis its mount lays down sideways (see WaterCannonBuilder.h), a larger vertical angle pointing
 // the jet lower. The angles are written every frame while a finger is down, without smoothing.
 //
 // What the mini-game hears is two hooks: the very first press (to end its tutorial hand) and, where it
-// wants to know, each release.
+// wants to know, each release. A press while the previous jet is still playing its exit restarts the jet's
+// contacts, so whatever it never left hears it arrive again and takes the new spray.
 class WaterCannonController : public engine::Behaviour {
 public:
     static constexpr float kDragUnitPixels = 6.f;
