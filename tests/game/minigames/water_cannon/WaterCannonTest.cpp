@@ -46,6 +46,19 @@ TEST(WaterCannonTest, DragTurnsTheCannonWithinItsLimitsHoweverFarTheFingerGoes) 
     }
 }
 
+// The settings a mini-game mounts the cannon with: a lower vertical limit stops the jet higher.
+TEST(WaterCannonTest, AimSettingsMoveTheLimits) {
+    CleanTheBeachPlay play(0);
+    AimSettings settings;
+    settings.clampValueYMax = 10;
+    settings.distanceToAngleFactor = 0.8f;
+    play.Cannon().SetAimSettings(settings);
+    play.PressAndDrag({6 * kPixelsPerDegree, -3000});
+    play.Frame();
+    EXPECT_NEAR(PivotAngles(play).x, 12, 1e-3f) << "twice the degrees per unit";
+    EXPECT_NEAR(PivotAngles(play).y, 10, 1e-3f);
+}
+
 TEST(WaterCannonTest, TheNextPressCarriesOnFromTheAimThePreviousOneLeft) {
     CleanTheBeachPlay play(0);
     play.PressAndDrag({10 * kPixelsPerDegree, -5 * kPixelsPerDegree});
