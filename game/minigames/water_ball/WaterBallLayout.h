@@ -20,8 +20,9 @@ namespace tidepool::minigames::water_ball {
 // with its hint (under "hud", read by ui::UILayout).
 //
 // The thrower's animations fly the ball in the thrower's own frame (assets/animators/waterball_purple.json):
-// they are authored for a target standing targetDistance ahead of the thrower and pools pool-side either way,
-// which is why the layout states the target's place relative to the thrower.
+// they are authored for the target's centre 10 m straight ahead of the thrower and the water 5 m ahead, on
+// either side of the lane rope, so moving one of them here means moving the ball's keys there too (the
+// content test checks that the ball still reaches both).
 struct WaterBallLayout {
     static constexpr std::string_view kFile = "minigames/water_ball/layouts.json";
 
