@@ -5,6 +5,7 @@
 #include "bots/crossy_sharks/CrossySharksBot.h"
 #include "bots/ring_stack/RingStackBot.h"
 #include "bots/hit_the_balloon/HitTheBalloonBot.h"
+#include "bots/water_ball/WaterBallBot.h"
 
 namespace tidepool::bots {
 
@@ -15,6 +16,7 @@ BotRegistry BotRegistry::WithAllBots() {
     registry.Register(core::MiniGameTypes::ChickenFight, ChickenFightBot::Make);
     registry.Register(core::MiniGameTypes::HitTheBalloon, HitTheBalloonBot::Make);
     registry.Register(core::MiniGameTypes::CleanTheBeach, CleanTheBeachBot::Make);
+    registry.Register(core::MiniGameTypes::WaterBall, WaterBallBot::Make);
     return registry;
 }
 

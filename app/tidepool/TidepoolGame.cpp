@@ -24,6 +24,7 @@
 #include "game/minigames/crossy_sharks/CrossySharksTemplate.h"
 #include "game/minigames/ring_stack/RingStackTemplate.h"
 #include "game/minigames/hit_the_balloon/HitTheBalloonTemplate.h"
+#include "game/minigames/water_ball/WaterBallTemplate.h"
 #include "render_gl/GlRenderer.h"
 #include "render_gl/GlWindow.h"
 #include "sdk/common/SdkEnvironment.h"
@@ -75,6 +76,7 @@ std::vector<core::MiniGameTemplateRegistration> TidepoolGame::PlayableMiniGames(
     miniGames.push_back(minigames::chicken_fight::ChickenFightPrefab::Registration());
     miniGames.push_back(minigames::hit_the_balloon::HitTheBalloonTemplate());
     miniGames.push_back(minigames::clean_the_beach::CleanTheBeachTemplate::Registration());
+    miniGames.push_back(minigames::water_ball::WaterBallTemplate());
     return miniGames;
 }
 
