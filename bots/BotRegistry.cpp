@@ -4,6 +4,7 @@
 #include "bots/crossy_sharks/CrossySharksBot.h"
 #include "bots/ring_stack/RingStackBot.h"
 #include "bots/hit_the_balloon/HitTheBalloonBot.h"
+#include "bots/sun_bed_sorting/SunBedSortingBot.h"
 
 namespace tidepool::bots {
 
@@ -13,6 +14,7 @@ BotRegistry BotRegistry::WithAllBots() {
     registry.Register(core::MiniGameTypes::RingStack, RingStackBot::Make);
     registry.Register(core::MiniGameTypes::ChickenFight, ChickenFightBot::Make);
     registry.Register(core::MiniGameTypes::HitTheBalloon, HitTheBalloonBot::Make);
+    registry.Register(core::MiniGameTypes::SunBedSorting, SunBedSortingBot::Make);
     return registry;
 }
 

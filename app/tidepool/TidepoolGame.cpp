@@ -23,6 +23,7 @@
 #include "game/minigames/crossy_sharks/CrossySharksTemplate.h"
 #include "game/minigames/ring_stack/RingStackTemplate.h"
 #include "game/minigames/hit_the_balloon/HitTheBalloonTemplate.h"
+#include "game/minigames/sun_bed_sorting/SunBedSortingTemplate.h"
 #include "render_gl/GlRenderer.h"
 #include "render_gl/GlWindow.h"
 #include "sdk/common/SdkEnvironment.h"
@@ -73,6 +74,7 @@ std::vector<core::MiniGameTemplateRegistration> TidepoolGame::PlayableMiniGames(
     miniGames.push_back(minigames::ring_stack::RingStackTemplate());
     miniGames.push_back(minigames::chicken_fight::ChickenFightPrefab::Registration());
     miniGames.push_back(minigames::hit_the_balloon::HitTheBalloonTemplate());
+    miniGames.push_back(minigames::sun_bed_sorting::SunBedSortingTemplate());
     return miniGames;
 }
 
