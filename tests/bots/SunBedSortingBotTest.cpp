@@ -9,6 +9,7 @@
 #include "bots/sun_bed_sorting/SunBedSortingBot.h"
 #include "bots/sun_bed_sorting/SunBedSortingSolver.h"
 #include "engine/core/Subscription.h"
+#include "engine/math/Mathf.h"
 #include "game/core/GameDataManager.h"
 #include "tests/game/minigames/sun_bed_sorting/SunBedSortingPlay.h"
 
