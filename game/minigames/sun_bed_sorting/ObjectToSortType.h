@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
+#include "game/minigames/sun_bed_sorting/EnumNames.h"
 
 namespace tidepool::minigames::sun_bed_sorting {
 
@@ -11,8 +10,6 @@ enum class ObjectToSortType { Red = 0, Blue = 1, Green = 2, Empty = 3 };
 // The item colours, without Empty.
 inline constexpr int kObjectColorCount = 3;
 
-std::string_view ToString(ObjectToSortType type);
-// By enumeration name; none for anything else.
-std::optional<ObjectToSortType> ParseObjectToSortType(std::string_view name);
+inline constexpr EnumNames<ObjectToSortType, 4> kObjectToSortTypeNames{{"Red", "Blue", "Green", "Empty"}};
 
 }  // namespace tidepool::minigames::sun_bed_sorting

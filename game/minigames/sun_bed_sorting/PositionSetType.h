@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
+#include "game/minigames/sun_bed_sorting/EnumNames.h"
 
 namespace tidepool::minigames::sun_bed_sorting {
 
@@ -9,7 +8,6 @@ namespace tidepool::minigames::sun_bed_sorting {
 // plane at its depth (StaticZ), or on the plane facing the camera, keeping its offset to the finger (Free).
 enum class PositionSetType { StaticY = 0, StaticZ = 1, Free = 2 };
 
-std::string_view ToString(PositionSetType type);
-std::optional<PositionSetType> ParsePositionSetType(std::string_view name);
+inline constexpr EnumNames<PositionSetType, 3> kPositionSetTypeNames{{"StaticY", "StaticZ", "Free"}};
 
 }  // namespace tidepool::minigames::sun_bed_sorting

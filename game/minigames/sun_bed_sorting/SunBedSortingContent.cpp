@@ -31,7 +31,7 @@ SunBedSortingLook LoadLook(const engine::JsonField& field) {
     look.parasolColor = field.GetColor("parasolColor", look.parasolColor);
     const engine::JsonField colors = field["itemColors"];
     for (int i = 0; i < kObjectColorCount; ++i)
-        look.itemColors[static_cast<size_t>(i)] = colors[ToString(static_cast<ObjectToSortType>(i))].AsColor();
+        look.itemColors[static_cast<size_t>(i)] = colors[kObjectToSortTypeNames.Name(static_cast<ObjectToSortType>(i))].AsColor();
     look.ghostColor = field.GetColor("ghostColor", look.ghostColor);
     look.ghostPlaceColor = field.GetColor("ghostPlaceColor", look.ghostPlaceColor);
 
@@ -77,7 +77,7 @@ SunBedSortingLevel LoadLevel(const engine::JsonField& field, const std::vector<S
         objects.Fail("needs " + std::to_string(kPlaceCount) + " entries, one per place");
     std::array<int, kObjectColorCount + 1> counts{};
     for (size_t i = 0; i < items.size(); ++i) {
-        const auto type = ParseObjectToSortType(items[i].AsString());
+        const auto type = kObjectToSortTypeNames.Parse(items[i].AsString());
         if (!type) items[i].Fail("not an item (Red, Blue, Green or Empty)");
         level.levelObjects[i] = *type;
         ++counts[static_cast<size_t>(*type)];
@@ -85,7 +85,7 @@ SunBedSortingLevel LoadLevel(const engine::JsonField& field, const std::vector<S
     int triples = 0;
     for (int color = 0; color < kObjectColorCount; ++color) {
         if (counts[static_cast<size_t>(color)] % kItemsPerGroup != 0)
-            objects.Fail("cannot be won: " + std::string(ToString(static_cast<ObjectToSortType>(color))) +
+            objects.Fail("cannot be won: " + std::string(kObjectToSortTypeNames.Name(static_cast<ObjectToSortType>(color))) +
                          " items must come in threes");
         triples += counts[static_cast<size_t>(color)] / kItemsPerGroup;
     }
@@ -122,7 +122,7 @@ SunBedSortingContent SunBedSortingContent::FromJson(const engine::JsonField& roo
     if (auto lighting = root.Optional("lighting"))
         content.lighting = core::LightAndShadowSettings::FromJson(*lighting);
     const engine::JsonField follow = root["positionSetType"];
-    const auto type = ParsePositionSetType(follow.AsString());
+    const auto type = kPositionSetTypeNames.Parse(follow.AsString());
     if (!type) follow.Fail("not a follow mode (StaticY, StaticZ or Free)");
     content.positionSetType = *type;
     content.beds = LoadBeds(root["beds"]);

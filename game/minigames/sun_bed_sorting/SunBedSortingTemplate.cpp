@@ -52,7 +52,7 @@ engine::Transform& Marker(engine::Scene& scene, engine::Transform& parent, std::
 
 SunBedSortingController::Materials MakeMaterials(const SunBedSortingLook& look) {
     const auto item = [&](ObjectToSortType type) {
-        return engine::Material{std::string(ToString(type)), look.itemColors[static_cast<size_t>(type)]};
+        return engine::Material{std::string(kObjectToSortTypeNames.Name(type)), look.itemColors[static_cast<size_t>(type)]};
     };
     return {item(ObjectToSortType::Red), item(ObjectToSortType::Green), item(ObjectToSortType::Blue),
             {"GhostPlace", look.ghostPlaceColor}, {"Ghost", look.ghostColor}};
