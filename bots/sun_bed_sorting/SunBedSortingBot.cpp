@@ -34,7 +34,8 @@ SunBedSortingController* SunBedSortingBot::Controller() const {
 
 ObjectPlace* SunBedSortingBot::Place(int index) const {
     const SunBedSortingController* controller = Controller();
-    if (!controller || index < 0 || index >= static_cast<int>(controller->ObjectPlaces().size())) return nullptr;
+    if (!controller || index < 0 || index >= static_cast<int>(controller->ObjectPlaces().size()))
+        return nullptr;
     return controller->ObjectPlaces()[static_cast<size_t>(index)].get();
 }
 
@@ -80,10 +81,12 @@ std::optional<SunBedSortingMove> SunBedSortingBot::NextMove(BotContext& context)
     if (context.mode == BotMode::Random) {
         std::vector<int> movable;
         for (int i = 0; i < count; ++i)
-            if (puzzle.places[static_cast<size_t>(i)] != ObjectToSortType::Empty && !puzzle.locked[static_cast<size_t>(i)])
+            if (puzzle.places[static_cast<size_t>(i)] != ObjectToSortType::Empty &&
+                !puzzle.locked[static_cast<size_t>(i)])
                 movable.push_back(i);
         if (movable.empty()) return std::nullopt;
-        const int from = movable[static_cast<size_t>(context.random.Range(0, static_cast<int>(movable.size())))];
+        const int from =
+            movable[static_cast<size_t>(context.random.Range(0, static_cast<int>(movable.size())))];
         return SunBedSortingMove{from, (from + context.random.Range(1, count)) % count};
     }
     if (!_expected || !(*_expected == puzzle) || _plan.empty()) {

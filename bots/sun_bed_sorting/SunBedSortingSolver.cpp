@@ -151,7 +151,8 @@ struct Plan {
                 const int p = static_cast<int>(place);
                 const size_t group = static_cast<size_t>(groupOf[place]);
                 if (!AwayFromHome(p) || Waiting(group) != inWaitingGroup) continue;
-                if (const int home = HomeFor(Color(puzzle, p), group); home != kNobody) return SunBedSortingMove{p, home};
+                if (const int home = HomeFor(Color(puzzle, p), group); home != kNobody)
+                    return SunBedSortingMove{p, home};
             }
         for (size_t place = 0; place < puzzle.places.size(); ++place) {
             const int p = static_cast<int>(place);
@@ -167,7 +168,8 @@ struct Plan {
 
 bool SunBedSortingSolver::CanMove(const SunBedSortingPuzzle& puzzle, SunBedSortingMove move) {
     const auto count = static_cast<int>(puzzle.places.size());
-    if (move.from < 0 || move.from >= count || move.to < 0 || move.to >= count || move.from == move.to) return false;
+    if (move.from < 0 || move.from >= count || move.to < 0 || move.to >= count || move.from == move.to)
+        return false;
     return Color(puzzle, move.from) != kNobody && !puzzle.locked[static_cast<size_t>(move.from)] &&
            Color(puzzle, move.to) == kNobody;
 }

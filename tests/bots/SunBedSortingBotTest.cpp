@@ -41,7 +41,8 @@ int Misplaced(const SunBedSortingPuzzle& puzzle) {
     for (const auto& group : puzzle.groups) {
         std::map<ObjectToSortType, int> count;
         for (const int place : group)
-            if (puzzle.places[static_cast<size_t>(place)] != Empty) ++count[puzzle.places[static_cast<size_t>(place)]];
+            if (puzzle.places[static_cast<size_t>(place)] != Empty)
+                ++count[puzzle.places[static_cast<size_t>(place)]];
         int most = 0;
         int items = 0;
         for (const auto& [type, n] : count) {
@@ -54,8 +55,8 @@ int Misplaced(const SunBedSortingPuzzle& puzzle) {
 }
 
 void ExpectSolves(SunBedSortingPuzzle puzzle, const std::string& what) {
-    const int items = static_cast<int>(
-        std::count_if(puzzle.places.begin(), puzzle.places.end(), [](ObjectToSortType t) { return t != Empty; }));
+    const int items = static_cast<int>(std::count_if(puzzle.places.begin(), puzzle.places.end(),
+                                                     [](ObjectToSortType t) { return t != Empty; }));
     const auto moves = SunBedSortingSolver::Solve(puzzle);
     ASSERT_TRUE(moves.has_value()) << what;
     EXPECT_LE(static_cast<int>(moves->size()), 2 * items) << what;
@@ -68,7 +69,8 @@ void ExpectSolves(SunBedSortingPuzzle puzzle, const std::string& what) {
 }
 
 TEST(SunBedSortingSolver, KnowsTheRulesAndWinsEveryAuthoredLevelAndAnyShuffleOfThem) {
-    SunBedSortingPuzzle puzzle = FourBeds({Red, Red, Empty, Blue, Red, Blue, Empty, Blue, Empty, Empty, Empty, Empty});
+    SunBedSortingPuzzle puzzle =
+        FourBeds({Red, Red, Empty, Blue, Red, Blue, Empty, Blue, Empty, Empty, Empty, Empty});
     EXPECT_FALSE(SunBedSortingSolver::CanMove(puzzle, {0, 1})) << "into an occupied place";
     EXPECT_FALSE(SunBedSortingSolver::CanMove(puzzle, {2, 6})) << "nothing to move";
     EXPECT_TRUE(SunBedSortingSolver::CanMove(puzzle, {4, 2}));
@@ -89,7 +91,8 @@ TEST(SunBedSortingSolver, KnowsTheRulesAndWinsEveryAuthoredLevelAndAnyShuffleOfT
     for (int shuffle = 0; shuffle < 300; ++shuffle) {
         std::vector<ObjectToSortType> places(kPlaceCount, Empty);
         const int colours = 1 + shuffle % 3;
-        for (int i = 0; i < 3 * colours; ++i) places[static_cast<size_t>(i)] = static_cast<ObjectToSortType>(i / 3);
+        for (int i = 0; i < 3 * colours; ++i)
+            places[static_cast<size_t>(i)] = static_cast<ObjectToSortType>(i / 3);
         std::shuffle(places.begin(), places.end(), random);
         SunBedSortingPuzzle start = FourBeds(places);
         // The game checks the level once before the first move.
@@ -112,7 +115,8 @@ SunBedSortingMiniGameManager* RunningSunBedSorting() {
 TEST(SunBedSortingBot, WinningModeWinsQaQbAndQcThroughTheLevelFlowEarningFiftyABed) {
     testing::GameTestWorld::Options options;
     options.miniGames = {minigames::sun_bed_sorting::SunBedSortingTemplate()};
-    options.levelOrder = std::vector<core::LevelIDs>{core::LevelIDs::Qa, core::LevelIDs::Qb, core::LevelIDs::Qc};
+    options.levelOrder =
+        std::vector<core::LevelIDs>{core::LevelIDs::Qa, core::LevelIDs::Qb, core::LevelIDs::Qc};
     options.completeStartUp = false;  // the first level starts while the test listens
     testing::GameTestWorld game(std::move(options));
     game.World().MainScene().CreateGameObject("Bot").AddComponent<Autoplayer>(BotMode::Win, 7);
@@ -149,7 +153,8 @@ TEST(SunBedSortingBot, WinningModeWinsQaQbAndQcThroughTheLevelFlowEarningFiftyAB
 
     ASSERT_TRUE(done) << "levels completed: " << completed.size();
     EXPECT_EQ(completed, (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(started, (std::vector<core::LevelIDs>{core::LevelIDs::Qa, core::LevelIDs::Qb, core::LevelIDs::Qc}));
+    EXPECT_EQ(started,
+              (std::vector<core::LevelIDs>{core::LevelIDs::Qa, core::LevelIDs::Qb, core::LevelIDs::Qc}));
     // Qa sorts two colours, Qb and Qc three: one bed of each colour done, 50 each.
     EXPECT_EQ(moneyPerLevel, (std::vector<int>{100, 150, 150}));
     game.RunFor(0.2);
@@ -170,7 +175,8 @@ TEST(SunBedSortingBot, RandomModeFumblesItemsAboutWithoutEverLosingOrDoublingOne
         play.game.World().MainScene().CreateGameObject("Bot").AddComponent<Autoplayer>(
             BotMode::Random, static_cast<uint32_t>(variant + 1));
         std::map<ObjectToSortType, int> authored;
-        for (const ObjectToSortType type : ShippedContent()->levels[static_cast<size_t>(variant)].levelObjects)
+        for (const ObjectToSortType type :
+             ShippedContent()->levels[static_cast<size_t>(variant)].levelObjects)
             if (type != Empty) ++authored[type];
 
         int pickUps = 0;
@@ -199,10 +205,12 @@ TEST(SunBedSortingBot, RandomModeFumblesItemsAboutWithoutEverLosingOrDoublingOne
                     ++pickUps;
                     pickedFrom[item.get()] = place;
                 }
-                if (!item->IsOnDrag() && dragged[item.get()] && pickedFrom[item.get()] == place) ++homecomings;
+                if (!item->IsOnDrag() && dragged[item.get()] && pickedFrom[item.get()] == place)
+                    ++homecomings;
                 dragged[item.get()] = item->IsOnDrag();
                 if (!item->IsOnDrag() && !item->IsDropping()) {
-                    ASSERT_LT(engine::Vec3::Distance(item->transform().Position(), place->ObjectPlacePivot()->Position()),
+                    ASSERT_LT(engine::Vec3::Distance(item->transform().Position(),
+                                                     place->ObjectPlacePivot()->Position()),
                               1e-4f)
                         << "a resting item sits on its place";
                 }
@@ -213,7 +221,8 @@ TEST(SunBedSortingBot, RandomModeFumblesItemsAboutWithoutEverLosingOrDoublingOne
             ASSERT_EQ(occupied, static_cast<int>(controller.ObjectToSorts().size()));
         }
         EXPECT_GT(pickUps, 20) << "variant " << variant;
-        EXPECT_GT(homecomings, 0) << "some carries ended over an occupied place and went home, variant " << variant;
+        EXPECT_GT(homecomings, 0) << "some carries ended over an occupied place and went home, variant "
+                                  << variant;
         EXPECT_EQ(play.game.ErrorCount(), 0);
     }
 }

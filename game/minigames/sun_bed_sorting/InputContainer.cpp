@@ -51,8 +51,8 @@ void InputContainer::OnPointerDown(engine::PointerEventData& eventData) {
     if (!camera || _touchObj) return;
     engine::RaycastHit hit;
     if (!world().System<engine::PhysicsWorld>().Raycast(GenerateTouchRay(eventData.position), hit,
-                                                          engine::PhysicsWorld::kInfinity,
-                                                          engine::PhysicsWorld::kAllLayers))
+                                                        engine::PhysicsWorld::kInfinity,
+                                                        engine::PhysicsWorld::kAllLayers))
         return;
     engine::GameObject& hitObject = hit.collider->gameObject();
     IInteractable* interactable = hitObject.GetComponent<IInteractable>();
@@ -107,7 +107,8 @@ void InputContainer::StaticYPositionSet(const engine::Ray& mRay, float) {
     engine::Transform& moved = _touchObj->transform();
     const engine::Vector3 direction = engine::Vec3::Normalized(mRay.direction);
     if (std::abs(direction.y) < kParallel) return;
-    moved.SetPosition(mRay.origin + direction * ((mRay.origin.y - moved.Position().y) / std::abs(direction.y)));
+    moved.SetPosition(mRay.origin +
+                      direction * ((mRay.origin.y - moved.Position().y) / std::abs(direction.y)));
 }
 
 // Likewise with the angle to the x-y plane and the size of z; the sign carries the ray forward.
@@ -115,7 +116,8 @@ void InputContainer::StaticZPositionSet(const engine::Ray& mRay, float) {
     engine::Transform& moved = _touchObj->transform();
     const engine::Vector3 direction = engine::Vec3::Normalized(mRay.direction);
     if (std::abs(direction.z) < kParallel) return;
-    moved.SetPosition(mRay.origin + direction * ((mRay.origin.z - moved.Position().z) / -std::abs(direction.z)));
+    moved.SetPosition(mRay.origin +
+                      direction * ((mRay.origin.z - moved.Position().z) / -std::abs(direction.z)));
 }
 
 }  // namespace tidepool::minigames::sun_bed_sorting

@@ -64,7 +64,8 @@ void ObjectToSort::OnPointerUp() {
     engine::Transform* pivot = place ? place->ObjectPlacePivot() : nullptr;
     if (!place || !pivot) return;
     _dropTween = core::TweenWrapper::GetWrapped(
-        world().System<engine::TweenSystem>().Move(gameObject(), pivot->Position(), kDropSeconds), gameObject());
+        world().System<engine::TweenSystem>().Move(gameObject(), pivot->Position(), kDropSeconds),
+        gameObject());
     _dropTween.Tween().SetEase(engine::Ease::OutQuart);
     place->SetObjectToSort(this);
 

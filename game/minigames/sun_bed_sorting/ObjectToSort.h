@@ -29,8 +29,8 @@ public:
 
     // The model is lifted while dragged; the animator plays its "Placed" and "Done"; the renderer takes the
     // item's colour.
-    ObjectToSort(SunBedSortingController& controller, engine::MeshRenderer& renderer, engine::Transform& model,
-                 engine::Animator& animator);
+    ObjectToSort(SunBedSortingController& controller, engine::MeshRenderer& renderer,
+                 engine::Transform& model, engine::Animator& animator);
 
     // Level build: its colour and material, and the place it starts on (which it occupies).
     void Init(ObjectToSortType objectType, const engine::Material& objectMaterial, ObjectPlace& startPlace);

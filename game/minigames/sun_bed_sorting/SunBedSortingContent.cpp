@@ -31,7 +31,8 @@ SunBedSortingLook LoadLook(const engine::JsonField& field) {
     look.parasolColor = field.GetColor("parasolColor", look.parasolColor);
     const engine::JsonField colors = field["itemColors"];
     for (int i = 0; i < kObjectColorCount; ++i)
-        look.itemColors[static_cast<size_t>(i)] = colors[kObjectToSortTypeNames.Name(static_cast<ObjectToSortType>(i))].AsColor();
+        look.itemColors[static_cast<size_t>(i)] =
+            colors[kObjectToSortTypeNames.Name(static_cast<ObjectToSortType>(i))].AsColor();
     look.ghostColor = field.GetColor("ghostColor", look.ghostColor);
     look.ghostPlaceColor = field.GetColor("ghostPlaceColor", look.ghostPlaceColor);
 
@@ -41,12 +42,14 @@ SunBedSortingLook LoadLook(const engine::JsonField& field) {
     look.itemSize = PositiveFloat(field, "itemSize", look.itemSize);
     look.placeTriggerSize = PositiveFloat(field, "placeTriggerSize", look.placeTriggerSize);
     if (look.placeTriggerSize >= look.itemSize)
-        field["placeTriggerSize"].Fail("must be less than itemSize: a press would find the place, not the item");
+        field["placeTriggerSize"].Fail(
+            "must be less than itemSize: a press would find the place, not the item");
     // Leaving one place before touching the next keeps the place-taking to one place at a time.
     if (look.itemSize + look.placeTriggerSize >= 2 * look.placeSpacing)
         field["itemSize"].Fail("too big for placeSpacing: an item would touch two places at once");
     if (auto parasols = field.Optional("parasols"))
-        for (const engine::JsonField& parasol : parasols->Items()) look.parasols.push_back(parasol.AsVector3());
+        for (const engine::JsonField& parasol : parasols->Items())
+            look.parasols.push_back(parasol.AsVector3());
     return look;
 }
 
@@ -85,7 +88,8 @@ SunBedSortingLevel LoadLevel(const engine::JsonField& field, const std::vector<S
     int triples = 0;
     for (int color = 0; color < kObjectColorCount; ++color) {
         if (counts[static_cast<size_t>(color)] % kItemsPerGroup != 0)
-            objects.Fail("cannot be won: " + std::string(kObjectToSortTypeNames.Name(static_cast<ObjectToSortType>(color))) +
+            objects.Fail("cannot be won: " +
+                         std::string(kObjectToSortTypeNames.Name(static_cast<ObjectToSortType>(color))) +
                          " items must come in threes");
         triples += counts[static_cast<size_t>(color)] / kItemsPerGroup;
     }
@@ -112,7 +116,8 @@ engine::Vector3 SunBedSortingContent::PlacePosition(int place) const {
     const auto [bedIndex, onBed] = BedOf(place);
     if (bedIndex < 0) return engine::Vector3{0};
     const SunBedLayout& bed = beds[static_cast<size_t>(bedIndex)];
-    const float along = (static_cast<float>(onBed) - static_cast<float>(bed.places - 1) * 0.5f) * look.placeSpacing;
+    const float along =
+        (static_cast<float>(onBed) - static_cast<float>(bed.places - 1) * 0.5f) * look.placeSpacing;
     return bed.position + engine::Quat::Euler(0, bed.yaw, 0) * engine::Vector3{along, look.bedHeight, 0};
 }
 
@@ -127,7 +132,8 @@ SunBedSortingContent SunBedSortingContent::FromJson(const engine::JsonField& roo
     content.positionSetType = *type;
     content.beds = LoadBeds(root["beds"]);
     const engine::JsonField levels = root["levels"];
-    for (const engine::JsonField& level : levels.Items()) content.levels.push_back(LoadLevel(level, content.beds));
+    for (const engine::JsonField& level : levels.Items())
+        content.levels.push_back(LoadLevel(level, content.beds));
     if (content.levels.empty()) levels.Fail("needs at least one level");
     return content;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Types.h"
@@ -52,13 +53,13 @@ struct SunBedSortingLook {
     std::vector<engine::Vector3> parasols;
 };
 
-// assets/minigames/sun_bed_sorting/layouts.json: the look, the lighting, how a dragged item follows the finger,
-// the beds (one group each, kPlaceCount places in all) and the levels in variant order. Loading rejects,
-// naming the file and the field: beds whose places do not add up to kPlaceCount, a place trigger not inside
-// a resting item's box, items so big that one could touch two places of a bed at once, no levels, a level
-// without kPlaceCount entries or with an unknown entry, and a level that cannot be won (a colour whose count
-// is not a multiple of three, more colour triples than beds of three places or more, no free place to move
-// into).
+// assets/minigames/sun_bed_sorting/layouts.json: the look, the lighting, how a dragged item follows the
+// finger, the beds (one group each, kPlaceCount places in all) and the levels in variant order. Loading
+// rejects, naming the file and the field: beds whose places do not add up to kPlaceCount, a place trigger not
+// inside a resting item's box, items so big that one could touch two places of a bed at once, no levels, a
+// level without kPlaceCount entries or with an unknown entry, and a level that cannot be won (a colour whose
+// count is not a multiple of three, more colour triples than beds of three places or more, no free place to
+// move into).
 struct SunBedSortingContent {
     SunBedSortingLook look;
     core::LightAndShadowSettings lighting;

@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/log/Log.h"
 #include "game/core/VibrationManager.h"
 #include "game/minigames/sun_bed_sorting/ObjectPlace.h"
 #include "game/minigames/sun_bed_sorting/ObjectPlaceControl.h"
@@ -66,7 +66,8 @@ void SunBedSortingController::Init(int levelIndex) {
             continue;
         }
         ObjectToSort& item = objectToSortPrefab(gameObject().scene(), *parent, *this);
-        if (engine::Transform* pivot = place->ObjectPlacePivot()) item.transform().SetPosition(pivot->Position());
+        if (engine::Transform* pivot = place->ObjectPlacePivot())
+            item.transform().SetPosition(pivot->Position());
         item.transform().SetRotation(rotation);
         item.Init(type, _materials.Of(type), *place);
         objectToSorts.emplace_back(item);

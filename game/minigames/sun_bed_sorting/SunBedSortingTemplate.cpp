@@ -33,8 +33,8 @@ using engine::Vector3;
 constexpr int kCanvasSortingOrder = -10;
 constexpr Color kStrapColor{0.97f, 0.97f, 0.93f, 1};
 
-engine::MeshRenderer& Shape(engine::Scene& scene, engine::Transform& parent, std::string name, PrimitiveMesh mesh,
-                            Vector3 localPosition, Vector3 localScale, Color color) {
+engine::MeshRenderer& Shape(engine::Scene& scene, engine::Transform& parent, std::string name,
+                            PrimitiveMesh mesh, Vector3 localPosition, Vector3 localScale, Color color) {
     GameObject& go = scene.CreateGameObject(std::move(name), &parent);
     go.transform().SetLocalPosition(localPosition);
     go.transform().SetLocalScale(localScale);
@@ -52,16 +52,20 @@ engine::Transform& Marker(engine::Scene& scene, engine::Transform& parent, std::
 
 SunBedSortingController::Materials MakeMaterials(const SunBedSortingLook& look) {
     const auto item = [&](ObjectToSortType type) {
-        return engine::Material{std::string(kObjectToSortTypeNames.Name(type)), look.itemColors[static_cast<size_t>(type)]};
+        return engine::Material{std::string(kObjectToSortTypeNames.Name(type)),
+                                look.itemColors[static_cast<size_t>(type)]};
     };
-    return {item(ObjectToSortType::Red), item(ObjectToSortType::Green), item(ObjectToSortType::Blue),
-            {"GhostPlace", look.ghostPlaceColor}, {"Ghost", look.ghostColor}};
+    return {item(ObjectToSortType::Red),
+            item(ObjectToSortType::Green),
+            item(ObjectToSortType::Blue),
+            {"GhostPlace", look.ghostPlaceColor},
+            {"Ghost", look.ghostColor}};
 }
 
 // The item template: a kinematic body with the trigger that is pressed and that finds the places, and the
 // model (lifted while dragged) whose pose the animator plays: a bag in the item's colour with a white strap.
-ObjectToSort& BuildObjectToSort(engine::Scene& scene, engine::Transform& parent, SunBedSortingController& controller,
-                                float size) {
+ObjectToSort& BuildObjectToSort(engine::Scene& scene, engine::Transform& parent,
+                                SunBedSortingController& controller, float size) {
     GameObject& root = scene.CreateGameObject("ObjectToSort", &parent);
     auto& body = root.AddComponent<engine::Rigidbody>();
     body.SetIsKinematic(true);
@@ -75,13 +79,13 @@ ObjectToSort& BuildObjectToSort(engine::Scene& scene, engine::Transform& parent,
     engine::Transform& pose = Marker(scene, model, "Pose", Vector3{0});
     engine::MeshRenderer& bag = Shape(scene, pose, "Bag", PrimitiveMesh::Cube, {0, size * 0.35f, 0},
                                       {size * 0.9f, size * 0.7f, size * 0.6f}, Color::White());
-    Shape(scene, pose, "Strap", PrimitiveMesh::Cube, {0, size * 0.72f, 0}, {size * 0.12f, size * 0.05f, size * 0.62f},
-          kStrapColor);
+    Shape(scene, pose, "Strap", PrimitiveMesh::Cube, {0, size * 0.72f, 0},
+          {size * 0.12f, size * 0.05f, size * 0.62f}, kStrapColor);
     return root.AddComponent<ObjectToSort>(controller, bag, model, animator);
 }
 
-ObjectPlace& BuildPlace(engine::Scene& scene, engine::Transform& bed, const SunBedSortingContent& content, int place,
-                        const engine::Material& ghostMat) {
+ObjectPlace& BuildPlace(engine::Scene& scene, engine::Transform& bed, const SunBedSortingContent& content,
+                        int place, const engine::Material& ghostMat) {
     const SunBedSortingLook& look = content.look;
     GameObject& placeObject = scene.CreateGameObject("Place_" + std::to_string(place), &bed);
     placeObject.transform().SetPosition(bed.Parent()->TransformPoint(content.PlacePosition(place)));
@@ -105,8 +109,10 @@ void BuildBeach(engine::Scene& scene, engine::Transform& root, const SunBedSorti
     Shape(scene, root, "Sea", PrimitiveMesh::Cube, {0, -0.05f, 14}, {40, 0.1f, 16}, look.seaColor);
     for (size_t i = 0; i < look.parasols.size(); ++i) {
         engine::Transform& parasol = Marker(scene, root, "Parasol_" + std::to_string(i), look.parasols[i]);
-        Shape(scene, parasol, "Pole", PrimitiveMesh::Cylinder, {0, 1, 0}, {0.08f, 1, 0.08f}, look.parasolPoleColor);
-        Shape(scene, parasol, "Canopy", PrimitiveMesh::Sphere, {0, 2, 0}, {1.6f, 0.35f, 1.6f}, look.parasolColor);
+        Shape(scene, parasol, "Pole", PrimitiveMesh::Cylinder, {0, 1, 0}, {0.08f, 1, 0.08f},
+              look.parasolPoleColor);
+        Shape(scene, parasol, "Canopy", PrimitiveMesh::Sphere, {0, 2, 0}, {1.6f, 0.35f, 1.6f},
+              look.parasolColor);
     }
 }
 
@@ -182,7 +188,8 @@ engine::GameObject& BuildSunBedSorting(engine::Scene& scene, engine::Transform* 
     return root;
 }
 
-core::MiniGameTemplateRegistration SunBedSortingTemplate(std::shared_ptr<const SunBedSortingContent> content) {
+core::MiniGameTemplateRegistration SunBedSortingTemplate(
+    std::shared_ptr<const SunBedSortingContent> content) {
     core::MiniGameTemplateRegistration registration;
     registration.type = core::MiniGameTypes::SunBedSorting;
     registration.prefabName = std::string(kSunBedSortingPrefabName);

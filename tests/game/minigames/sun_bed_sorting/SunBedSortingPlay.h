@@ -28,9 +28,9 @@ inline std::shared_ptr<const SunBedSortingContent> ShippedContent() {
 
 // The shipped look with beds and one level written by the test: beds of the given sizes, 1.4 apart in depth,
 // the first the furthest.
-inline std::shared_ptr<const SunBedSortingContent> OneLevel(std::vector<int> bedSizes,
-                                                            std::array<ObjectToSortType, kPlaceCount> objects,
-                                                            PositionSetType follow = PositionSetType::StaticY) {
+inline std::shared_ptr<const SunBedSortingContent> OneLevel(
+    std::vector<int> bedSizes, std::array<ObjectToSortType, kPlaceCount> objects,
+    PositionSetType follow = PositionSetType::StaticY) {
     SunBedSortingContent content = *ShippedContent();
     content.beds.clear();
     const float front = 0.7f * static_cast<float>(bedSizes.size() - 1);
@@ -56,8 +56,8 @@ public:
         if (const sdk::LocalHaptics* haptics = game.Scene().haptics) _pulsesSeen = haptics->PulseCount();
     }
 
-    static tidepool::testing::GameTestWorld::Options Options(int variant,
-                                                             std::shared_ptr<const SunBedSortingContent> content) {
+    static tidepool::testing::GameTestWorld::Options Options(
+        int variant, std::shared_ptr<const SunBedSortingContent> content) {
         tidepool::testing::GameTestWorld::Options options;
         options.miniGames = {SunBedSortingTemplate(std::move(content))};
         options.levels = std::vector<core::LevelData>{
@@ -67,18 +67,24 @@ public:
     }
 
     SunBedSortingMiniGameManager& Manager() const {
-        return *dynamic_cast<SunBedSortingMiniGameManager*>(core::MiniGameSystemManager::CurrentMiniGameManager());
+        return *dynamic_cast<SunBedSortingMiniGameManager*>(
+            core::MiniGameSystemManager::CurrentMiniGameManager());
     }
     SunBedSortingController& Controller() const { return *Manager().Controller(); }
-    ObjectPlace& Place(int index) const { return *Controller().ObjectPlaces().at(static_cast<size_t>(index)); }
+    ObjectPlace& Place(int index) const {
+        return *Controller().ObjectPlaces().at(static_cast<size_t>(index));
+    }
     ObjectToSort* ItemAt(int place) const { return Place(place).objectToSort(); }
-    ObjectPlaceControl& Group(int index) const { return *Controller().Groups().at(static_cast<size_t>(index)); }
+    ObjectPlaceControl& Group(int index) const {
+        return *Controller().Groups().at(static_cast<size_t>(index));
+    }
     const engine::Camera& Camera() const { return *Manager().MiniGameCamera(); }
 
     // What every place holds now.
     std::vector<ObjectToSortType> Layout() const {
         std::vector<ObjectToSortType> layout;
-        for (int i = 0; i < kPlaceCount; ++i) layout.push_back(ItemAt(i) ? ItemAt(i)->Type() : ObjectToSortType::Empty);
+        for (int i = 0; i < kPlaceCount; ++i)
+            layout.push_back(ItemAt(i) ? ItemAt(i)->Type() : ObjectToSortType::Empty);
         return layout;
     }
 
@@ -86,9 +92,13 @@ public:
         return engine::Vector2(Camera().WorldToScreenPoint(world));
     }
     // On the item's bag.
-    engine::Vector2 ItemPoint(int place) const { return ScreenOf(ItemAt(place)->ObjectRenderer()->transform().Position()); }
+    engine::Vector2 ItemPoint(int place) const {
+        return ScreenOf(ItemAt(place)->ObjectRenderer()->transform().Position());
+    }
     // Where the finger brings an item sliding at its height onto the place.
-    engine::Vector2 PlacePoint(int place) const { return ScreenOf(Place(place).ObjectPlacePivot()->Position()); }
+    engine::Vector2 PlacePoint(int place) const {
+        return ScreenOf(Place(place).ObjectPlacePivot()->Position());
+    }
 
     // One finger event, dispatched in the frame this runs.
     void Down(engine::Vector2 at, int pointerId = 0) {

@@ -13,9 +13,9 @@
 #include "engine/core/Subscription.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/VibrationManager.h"
+#include "game/minigames/sun_bed_sorting/InputContainer.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/panels/GamePanelUI.h"
-#include "game/minigames/sun_bed_sorting/InputContainer.h"
 #include "tests/game/minigames/sun_bed_sorting/SunBedSortingPlay.h"
 
 namespace tidepool::minigames::sun_bed_sorting::testing {
@@ -96,7 +96,8 @@ TEST(SunBedSortingTest, EveryItemAndPlaceOfTheShippedLevelsIsOnScreenAndAPressOn
         const engine::ScreenInfo& screen = play.game.World().Screen();
         for (int i = 0; i < kPlaceCount; ++i) {
             const engine::Vector2 point = play.PlacePoint(i);
-            EXPECT_TRUE(point.x > 20 && point.x < screen.width - 20 && point.y > 20 && point.y < screen.height - 200)
+            EXPECT_TRUE(point.x > 20 && point.x < screen.width - 20 && point.y > 20 &&
+                        point.y < screen.height - 200)
                 << "variant " << variant << " place " << i;
         }
         for (int i = 0; i < kPlaceCount; ++i) {
@@ -111,7 +112,8 @@ TEST(SunBedSortingTest, EveryItemAndPlaceOfTheShippedLevelsIsOnScreenAndAPressOn
 }
 
 // Qa: bed 0 (places 0-2, the furthest) holds Red Blue Red, bed 1 (3-5) Blue Red Blue, beds 2 and 3 are free.
-TEST(SunBedSortingTest, ADraggedItemTakesEveryFreePlaceItEntersKeepsOffOccupiedOnesAndDropsIntoTheLastItTook) {
+TEST(SunBedSortingTest,
+     ADraggedItemTakesEveryFreePlaceItEntersKeepsOffOccupiedOnesAndDropsIntoTheLastItTook) {
     struct Case {
         std::vector<int> path;  // places the finger passes over after the press, in order
         int dropsInto;
@@ -154,9 +156,12 @@ TEST(SunBedSortingTest, ADraggedItemTakesEveryFreePlaceItEntersKeepsOffOccupiedO
         EXPECT_FALSE(item.IsOnDrag());
         EXPECT_EQ(checks, 1) << "every drop is checked: " << c.what;
         play.RunFor(ObjectToSort::kDropSeconds + 0.05);
-        EXPECT_EQ(item.transform().Position(), play.Place(c.dropsInto).ObjectPlacePivot()->Position()) << c.what;
-        EXPECT_NEAR(item.ModelTransform()->LocalPosition().y, 0.f, 1e-5f) << "the model is down again: " << c.what;
-        Layout expected(ShippedContent()->levels[0].levelObjects.begin(), ShippedContent()->levels[0].levelObjects.end());
+        EXPECT_EQ(item.transform().Position(), play.Place(c.dropsInto).ObjectPlacePivot()->Position())
+            << c.what;
+        EXPECT_NEAR(item.ModelTransform()->LocalPosition().y, 0.f, 1e-5f)
+            << "the model is down again: " << c.what;
+        Layout expected(ShippedContent()->levels[0].levelObjects.begin(),
+                        ShippedContent()->levels[0].levelObjects.end());
         std::swap(expected[1], expected[static_cast<size_t>(c.dropsInto)]);
         EXPECT_EQ(play.Layout(), expected) << c.what;
         EXPECT_EQ(PlacesShowingAGhost(play), FreePlaces(expected)) << c.what;
@@ -173,7 +178,8 @@ TEST(SunBedSortingTest, PickUpDropAndEveryNewPlacePulseAndADroppedItemPlaysPlace
     const engine::Vector2 from = play.ItemPoint(1);
     play.Down(from);
     const engine::Vector3 model = item.ModelTransform()->Position();
-    EXPECT_NEAR(model.y - item.transform().Position().y, ObjectToSort::kModelLift, 1e-5f) << "lifted while dragged";
+    EXPECT_NEAR(model.y - item.transform().Position().y, ObjectToSort::kModelLift, 1e-5f)
+        << "lifted while dragged";
     const engine::Vector2 to = play.PlacePoint(7);
     play.DragFinger(from, to);
     // Pulses closer than 0.1 s to each other collapse into one.
@@ -181,16 +187,16 @@ TEST(SunBedSortingTest, PickUpDropAndEveryNewPlacePulseAndADroppedItemPlaysPlace
     play.Up(to);
     play.RunFrames(3);
     EXPECT_TRUE(IsInState(item, "Placed"));
-    EXPECT_EQ(play.PulseTypes(), (std::vector<sdk::HapticTypes>{sdk::HapticTypes::Selection,
-                                                                 sdk::HapticTypes::LightImpact,
-                                                                 sdk::HapticTypes::MediumImpact}));
+    EXPECT_EQ(play.PulseTypes(),
+              (std::vector<sdk::HapticTypes>{sdk::HapticTypes::Selection, sdk::HapticTypes::LightImpact,
+                                             sdk::HapticTypes::MediumImpact}));
 }
 
 // Beds of four: a bed with three red items and a blue one is not done, a bed with three green items and a
 // free place is done at once, on the first check, and every bed pays once.
 TEST(SunBedSortingTest, ThreeOfAColourAndNothingElseMakeABedDoneOnceForFiftyAndTheLastOneWinsASecondLater) {
-    SunBedSortingPlay play(0, OneLevel({4, 4, 4}, {Red, Red, Red, Blue, Green, Green, Green, Empty, Blue, Blue,
-                                                   Empty, Empty}));
+    SunBedSortingPlay play(
+        0, OneLevel({4, 4, 4}, {Red, Red, Red, Blue, Green, Green, Green, Empty, Blue, Blue, Empty, Empty}));
     const int banked = core::GameDataManager::Score();
     EXPECT_EQ(core::LevelManager::Session().Score(), banked + 50) << "the green bed paid on the first check";
     EXPECT_FALSE(play.Group(0).IsDone()) << "a blue item among three red ones";
@@ -216,7 +222,8 @@ TEST(SunBedSortingTest, ThreeOfAColourAndNothingElseMakeABedDoneOnceForFiftyAndT
     std::vector<bool> completed;
     long finishedFrame = -1;
     engine::Subscriptions subs;
-    subs += core::MiniGameSystemManager::MiniGameScored.Subscribe([&](int amount) { scored.push_back(amount); });
+    subs +=
+        core::MiniGameSystemManager::MiniGameScored.Subscribe([&](int amount) { scored.push_back(amount); });
     subs += play.Manager().Finished.Subscribe([&](bool ok) {
         finished.push_back(ok);
         finishedFrame = play.game.World().Time().FrameCount();
@@ -231,17 +238,19 @@ TEST(SunBedSortingTest, ThreeOfAColourAndNothingElseMakeABedDoneOnceForFiftyAndT
 
     play.RunFor(1.1);
     EXPECT_EQ(finished, std::vector<bool>{true});
-    EXPECT_NEAR(static_cast<double>(finishedFrame - winFrame), 60.0, 1.0) << "one second after the winning check";
+    EXPECT_NEAR(static_cast<double>(finishedFrame - winFrame), 60.0, 1.0)
+        << "one second after the winning check";
     play.RunFor(0.6);
     EXPECT_EQ(completed, std::vector<bool>{true});
     EXPECT_EQ(ui::UIManager::ActivePopupType(), ui::PopupTypes::LevelEndPopup);
-    EXPECT_EQ(core::GameDataManager::Score(), banked + 150) << "the level banks 50 for each of its three beds";
+    EXPECT_EQ(core::GameDataManager::Score(), banked + 150)
+        << "the level banks 50 for each of its three beds";
     EXPECT_EQ(play.game.ErrorCount(), 0);
 }
 
 TEST(SunBedSortingTest, ALevelThatStartsSortedPaysItsBedsAndIsWonAtOnceWithASuccessPulse) {
-    SunBedSortingPlay play(0, OneLevel({3, 3, 3, 3}, {Red, Red, Red, Empty, Empty, Empty, Blue, Blue, Blue, Empty,
-                                                      Empty, Empty}));
+    SunBedSortingPlay play(0, OneLevel({3, 3, 3, 3}, {Red, Red, Red, Empty, Empty, Empty, Blue, Blue, Blue,
+                                                      Empty, Empty, Empty}));
     EXPECT_EQ(core::LevelManager::Session().Score() - core::GameDataManager::Score(), 100);
     EXPECT_TRUE(play.Controller().IsWon());
     const sdk::LocalHaptics* haptics = play.game.Scene().haptics;
@@ -276,7 +285,8 @@ TEST(SunBedSortingTest, QaIsWonInThreeMovesForAHundred) {
 
 TEST(SunBedSortingTest, TheFollowModeDecidesThePlaneADraggedItemSlidesIn) {
     const auto& qa = ShippedContent()->levels[0].levelObjects;
-    for (const PositionSetType follow : {PositionSetType::StaticY, PositionSetType::StaticZ, PositionSetType::Free}) {
+    for (const PositionSetType follow :
+         {PositionSetType::StaticY, PositionSetType::StaticZ, PositionSetType::Free}) {
         SunBedSortingPlay play(0, OneLevel({3, 3, 3, 3}, qa, follow));
         ObjectToSort& item = *play.ItemAt(1);
         const engine::Vector3 start = item.transform().Position();
@@ -296,7 +306,8 @@ TEST(SunBedSortingTest, TheFollowModeDecidesThePlaneADraggedItemSlidesIn) {
                 EXPECT_NEAR(glm::distance(seen, finger), 0.f, 0.5f) << "under the finger";
                 break;
             case PositionSetType::Free:
-                EXPECT_NEAR(glm::distance(seen, finger + offset), 0.f, 0.5f) << "keeps its offset to the finger";
+                EXPECT_NEAR(glm::distance(seen, finger + offset), 0.f, 0.5f)
+                    << "keeps its offset to the finger";
                 break;
         }
         play.Up(finger);
@@ -343,7 +354,8 @@ TEST(SunBedSortingTest, AnItemPickedUpAgainWhileItGlidesFollowsTheFingerNotTheOl
 
 // Writes a content file from the shipped one with one change, and loads it.
 SunBedSortingContent LoadChanged(const char* pointer, const nlohmann::json& value) {
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "sun_bed_sorting_layouts.json";
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / "sun_bed_sorting_layouts.json";
     nlohmann::json content;
     std::ifstream(SunBedSortingContent::DefaultPath()) >> content;
     content[nlohmann::json::json_pointer(pointer)] = value;
@@ -353,7 +365,7 @@ SunBedSortingContent LoadChanged(const char* pointer, const nlohmann::json& valu
 
 TEST(SunBedSortingTest, ContentNamesTheFileAndFieldOfWhatCannotBePlayed) {
     EXPECT_EQ(LoadChanged("/levels/0/name", "renamed").levels.at(0).name, "renamed");
-    const nlohmann::json winnable = {"Red", "Red", "Blue", "Red", "Blue", "Blue",
+    const nlohmann::json winnable = {"Red",   "Red",   "Blue",  "Red",   "Blue",  "Blue",
                                      "Empty", "Empty", "Empty", "Empty", "Empty", "Empty"};
     EXPECT_EQ(LoadChanged("/levels/0/levelObjects", winnable).levels.at(0).levelObjects[2], Blue);
 
@@ -368,7 +380,8 @@ TEST(SunBedSortingTest, ContentNamesTheFileAndFieldOfWhatCannotBePlayed) {
         {"/levels", nlohmann::json::array(), "levels: needs at least one level"},
         {"/levels/0/levelObjects/11", nullptr, "levels[0].levelObjects[11]"},
         {"/levels/0/levelObjects/11", "Yellow", "levelObjects[11]: not an item"},
-        {"/levels/0/levelObjects/11", "Red", "levels[0].levelObjects: cannot be won: Red items must come in threes"},
+        {"/levels/0/levelObjects/11", "Red",
+         "levels[0].levelObjects: cannot be won: Red items must come in threes"},
         {"/levels/1/levelObjects",
          {"Red", "Green", "Blue", "Blue", "Red", "Green", "Green", "Blue", "Red", "Red", "Red", "Red"},
          "levels[1].levelObjects: cannot be won: no free place"},
@@ -381,7 +394,8 @@ TEST(SunBedSortingTest, ContentNamesTheFileAndFieldOfWhatCannotBePlayed) {
             LoadChanged(c.pointer, c.value);
             ADD_FAILURE() << "accepted: " << c.message;
         } catch (const engine::AssetError& e) {
-            EXPECT_NE(std::string(e.what()).find("sun_bed_sorting_layouts.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("sun_bed_sorting_layouts.json"), std::string::npos)
+                << e.what();
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
