@@ -28,6 +28,7 @@ void ObjectToSort::OnPointerDown() {
     core::VibrationManager::Vibrate(sdk::HapticTypes::Selection, false);
     if (engine::Transform* model = modelTransform.get())
         model->SetPosition(model->Position() + engine::Vector3{0, kModelLift, 0});
+    // Its own place is where it drops until it takes another, so that ghost wears the drop-target look.
     if (ObjectPlace* place = triggeredObjectPlace.get()) {
         if (const SunBedSortingController* controller = _controller.get())
             place->SetGhostMaterial(controller->GetMaterials().ghostPlaceMat);
