@@ -6,6 +6,7 @@
 #include "bots/ring_stack/RingStackBot.h"
 #include "bots/hit_the_balloon/HitTheBalloonBot.h"
 #include "bots/water_ball/WaterBallBot.h"
+#include "bots/sun_bed_sorting/SunBedSortingBot.h"
 
 namespace tidepool::bots {
 
@@ -17,6 +18,7 @@ BotRegistry BotRegistry::WithAllBots() {
     registry.Register(core::MiniGameTypes::HitTheBalloon, HitTheBalloonBot::Make);
     registry.Register(core::MiniGameTypes::CleanTheBeach, CleanTheBeachBot::Make);
     registry.Register(core::MiniGameTypes::WaterBall, WaterBallBot::Make);
+    registry.Register(core::MiniGameTypes::SunBedSorting, SunBedSortingBot::Make);
     return registry;
 }
 

@@ -25,6 +25,7 @@
 #include "game/minigames/ring_stack/RingStackTemplate.h"
 #include "game/minigames/hit_the_balloon/HitTheBalloonTemplate.h"
 #include "game/minigames/water_ball/WaterBallTemplate.h"
+#include "game/minigames/sun_bed_sorting/SunBedSortingTemplate.h"
 #include "render_gl/GlRenderer.h"
 #include "render_gl/GlWindow.h"
 #include "sdk/common/SdkEnvironment.h"
@@ -77,6 +78,7 @@ std::vector<core::MiniGameTemplateRegistration> TidepoolGame::PlayableMiniGames(
     miniGames.push_back(minigames::hit_the_balloon::HitTheBalloonTemplate());
     miniGames.push_back(minigames::clean_the_beach::CleanTheBeachTemplate::Registration());
     miniGames.push_back(minigames::water_ball::WaterBallTemplate());
+    miniGames.push_back(minigames::sun_bed_sorting::SunBedSortingTemplate());
     return miniGames;
 }
 
