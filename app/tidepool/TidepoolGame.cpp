@@ -20,9 +20,12 @@
 #include "game/core/LevelData.h"
 #include "game/core/LevelManager.h"
 #include "game/minigames/chicken_fight/ChickenFightPrefab.h"
+#include "game/minigames/clean_the_beach/CleanTheBeachTemplate.h"
 #include "game/minigames/crossy_sharks/CrossySharksTemplate.h"
 #include "game/minigames/ring_stack/RingStackTemplate.h"
 #include "game/minigames/hit_the_balloon/HitTheBalloonTemplate.h"
+#include "game/minigames/water_ball/WaterBallTemplate.h"
+#include "game/minigames/sun_bed_sorting/SunBedSortingTemplate.h"
 #include "render_gl/GlRenderer.h"
 #include "render_gl/GlWindow.h"
 #include "sdk/common/SdkEnvironment.h"
@@ -73,6 +76,9 @@ std::vector<core::MiniGameTemplateRegistration> TidepoolGame::PlayableMiniGames(
     miniGames.push_back(minigames::ring_stack::RingStackTemplate());
     miniGames.push_back(minigames::chicken_fight::ChickenFightPrefab::Registration());
     miniGames.push_back(minigames::hit_the_balloon::HitTheBalloonTemplate());
+    miniGames.push_back(minigames::clean_the_beach::CleanTheBeachTemplate::Registration());
+    miniGames.push_back(minigames::water_ball::WaterBallTemplate());
+    miniGames.push_back(minigames::sun_bed_sorting::SunBedSortingTemplate());
     return miniGames;
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/input/PointerEvents.h"
+#include "game/core/PlayerInputBase.h"
+
+namespace tidepool::minigames::water_ball {
+
+class WaterBallMatchBar;
+
+// The invisible full-screen tap receiver: a collider in front of the mini-game's camera whose every press
+// goes to the timing bar.
+class WaterBallInvisButton final : public core::PlayerInputBase {
+public:
+    // By the template's builder.
+    void SetMatchBar(WaterBallMatchBar& bar) { _waterBallMatchBar = bar; }
+
+protected:
+    void OnObjectSelected(engine::PointerEventData& pointerEventData) override;
+    void OnObjectDragged(engine::PointerEventData&) override {}
+    void OnObjectReleased(engine::PointerEventData&) override {}
+    void InitOnActivate() override {}
+
+private:
+    engine::Ref<WaterBallMatchBar> _waterBallMatchBar;
+};
+
+}  // namespace tidepool::minigames::water_ball

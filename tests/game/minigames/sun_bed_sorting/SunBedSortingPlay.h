@@ -1,0 +1,166 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
+#include "engine/render/Camera.h"
+#include "game/core/LevelManager.h"
+#include "game/core/MiniGameSystemManager.h"
+#include "game/minigames/sun_bed_sorting/ObjectPlace.h"
+#include "game/minigames/sun_bed_sorting/ObjectPlaceControl.h"
+#include "game/minigames/sun_bed_sorting/ObjectToSort.h"
+#include "game/minigames/sun_bed_sorting/SunBedSortingContent.h"
+#include "game/minigames/sun_bed_sorting/SunBedSortingController.h"
+#include "game/minigames/sun_bed_sorting/SunBedSortingMiniGameManager.h"
+#include "game/minigames/sun_bed_sorting/SunBedSortingTemplate.h"
+#include "sdk/haptics/LocalHaptics.h"
+#include "tests/game/GameTestWorld.h"
+
+namespace tidepool::minigames::sun_bed_sorting::testing {
+
+inline std::shared_ptr<const SunBedSortingContent> ShippedContent() {
+    static const auto content = std::make_shared<const SunBedSortingContent>(
+        SunBedSortingContent::Load(SunBedSortingContent::DefaultPath()));
+    return content;
+}
+
+// The shipped look with beds and one level written by the test: beds of the given sizes, 1.4 apart in depth,
+// the first the furthest.
+inline std::shared_ptr<const SunBedSortingContent> OneLevel(
+    std::vector<int> bedSizes, std::array<ObjectToSortType, kPlaceCount> objects,
+    PositionSetType follow = PositionSetType::StaticY) {
+    SunBedSortingContent content = *ShippedContent();
+    content.beds.clear();
+    const float front = 0.7f * static_cast<float>(bedSizes.size() - 1);
+    for (size_t i = 0; i < bedSizes.size(); ++i)
+        content.beds.push_back({{0, 0, front - 1.4f * static_cast<float>(i)}, 0, bedSizes[i]});
+    content.positionSetType = follow;
+    content.levels = {{"test", objects}};
+    return std::make_shared<const SunBedSortingContent>(std::move(content));
+}
+
+// The whole start-up scene playing one Sun Bed Sorting level (Qa, with the variant given) and a finger to
+// play it with through the engine's event system. Remembers every haptic pulse with the time it fired.
+class SunBedSortingPlay {
+public:
+    struct Pulse {
+        double time;
+        sdk::HapticTypes type;
+    };
+
+    explicit SunBedSortingPlay(int variant = 0,
+                               std::shared_ptr<const SunBedSortingContent> content = ShippedContent())
+        : game(Options(variant, std::move(content))) {
+        if (const sdk::LocalHaptics* haptics = game.Scene().haptics) _pulsesSeen = haptics->PulseCount();
+    }
+
+    static tidepool::testing::GameTestWorld::Options Options(
+        int variant, std::shared_ptr<const SunBedSortingContent> content) {
+        tidepool::testing::GameTestWorld::Options options;
+        options.miniGames = {SunBedSortingTemplate(std::move(content))};
+        options.levels = std::vector<core::LevelData>{
+            {"Sun Bed Sorting", core::LevelIDs::Qa, core::MiniGameTypes::SunBedSorting, variant}};
+        options.levelOrder = std::vector<core::LevelIDs>{core::LevelIDs::Qa};
+        return options;
+    }
+
+    SunBedSortingMiniGameManager& Manager() const {
+        return *dynamic_cast<SunBedSortingMiniGameManager*>(
+            core::MiniGameSystemManager::CurrentMiniGameManager());
+    }
+    SunBedSortingController& Controller() const { return *Manager().Controller(); }
+    ObjectPlace& Place(int index) const {
+        return *Controller().ObjectPlaces().at(static_cast<size_t>(index));
+    }
+    ObjectToSort* ItemAt(int place) const { return Place(place).objectToSort(); }
+    ObjectPlaceControl& Group(int index) const {
+        return *Controller().Groups().at(static_cast<size_t>(index));
+    }
+    const engine::Camera& Camera() const { return *Manager().MiniGameCamera(); }
+
+    // What every place holds now.
+    std::vector<ObjectToSortType> Layout() const {
+        std::vector<ObjectToSortType> layout;
+        for (int i = 0; i < kPlaceCount; ++i)
+            layout.push_back(ItemAt(i) ? ItemAt(i)->Type() : ObjectToSortType::Empty);
+        return layout;
+    }
+
+    engine::Vector2 ScreenOf(engine::Vector3 world) const {
+        return engine::Vector2(Camera().WorldToScreenPoint(world));
+    }
+    // On the item's bag.
+    engine::Vector2 ItemPoint(int place) const {
+        return ScreenOf(ItemAt(place)->ObjectRenderer()->transform().Position());
+    }
+    // Where the finger brings an item sliding at its height onto the place.
+    engine::Vector2 PlacePoint(int place) const {
+        return ScreenOf(Place(place).ObjectPlacePivot()->Position());
+    }
+
+    // One finger event, dispatched in the frame this runs.
+    void Down(engine::Vector2 at, int pointerId = 0) {
+        Events().PointerDown(pointerId, at);
+        Frame();
+    }
+    void MoveFinger(engine::Vector2 to, int pointerId = 0) {
+        Events().PointerMove(pointerId, to);
+        Frame();
+    }
+    void Up(engine::Vector2 at, int pointerId = 0) {
+        Events().PointerUp(pointerId, at);
+        Frame();
+    }
+    // A pressed finger from from to to in steps, one move a frame, and two more frames for the physics to
+    // see where it went.
+    void DragFinger(engine::Vector2 from, engine::Vector2 to, int pointerId = 0, int steps = 10) {
+        for (int i = 1; i <= steps; ++i)
+            MoveFinger(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), pointerId);
+        RunFrames(2);
+    }
+    void PressAndDrag(engine::Vector2 from, engine::Vector2 to, int pointerId = 0) {
+        Down(from, pointerId);
+        DragFinger(from, to, pointerId);
+    }
+    // Carries the item on one place over another and lets go there.
+    void Carry(int from, int to, int pointerId = 0) {
+        const engine::Vector2 end = PlacePoint(to);
+        PressAndDrag(ItemPoint(from), end, pointerId);
+        Up(end, pointerId);
+    }
+    // Carries and waits for the item to settle.
+    void Move(int from, int to) {
+        Carry(from, to);
+        RunFor(ObjectToSort::kDropSeconds + 0.1);
+    }
+
+    void Frame() {
+        game.World().Frame();
+        const sdk::LocalHaptics* haptics = game.Scene().haptics;
+        if (haptics && haptics->PulseCount() != _pulsesSeen) {
+            _pulsesSeen = haptics->PulseCount();
+            pulses.push_back({game.World().Time().Time(), haptics->LastPulse()});
+        }
+    }
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+    void RunFor(double seconds) { RunFrames(static_cast<int>(seconds * 60 + 0.5)); }
+
+    std::vector<sdk::HapticTypes> PulseTypes() const {
+        std::vector<sdk::HapticTypes> types;
+        for (const Pulse& pulse : pulses) types.push_back(pulse.type);
+        return types;
+    }
+
+    tidepool::testing::GameTestWorld game;
+    std::vector<Pulse> pulses;
+
+private:
+    engine::EventSystem& Events() { return game.World().System<engine::EventSystem>(); }
+    int _pulsesSeen = 0;
+};
+
+}  // namespace tidepool::minigames::sun_bed_sorting::testing
