@@ -5,12 +5,12 @@
 // after its first frame (the build, activation and first frame are the level's load, see LevelLoadBench).
 // A frame is everything the game does in it: the bot, logic, physics, tweens, animation, UI.
 //
-// Counters: median_us, p99_us and max_us of the frames of play, the bot included, in wall time; cpu_median_us
-// and cpu_p99_us, the same frames in the main thread's CPU time, which leaves out the waits for a core on a
-// busy machine; bot_us, the bot's mean
-// share of such a frame; play_frames, how many there were; allocs_per_frame, the game's heap allocations
-// per frame of play (the bot's own are bot_allocs_per_frame), and alloc_frames_pct, the share of those
-// frames in which the game allocates at all; wins and losses of the bot while measured.
+// Counters: median_us, p99_us and max_us of the frames of play, the bot included, in wall time;
+// cpu_median_us, cpu_p99_us and cpu_max_us, the same frames in the main thread's CPU time, which leaves out
+// the waits for a core on a busy machine; bot_us, the bot's mean share of such a frame; play_frames, how many
+// there were; allocs_per_frame, the game's heap allocations per frame of play (the bot's own are
+// bot_allocs_per_frame), and alloc_frames_pct, the share of those frames in which the game allocates at all;
+// wins and losses of the bot while measured.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -75,6 +75,7 @@ void MiniGameFrameUnderBot(benchmark::State& state, const core::LevelData& level
     state.counters["max_us"] = frames.Max();
     state.counters["cpu_median_us"] = cpuFrames.Median();
     state.counters["cpu_p99_us"] = cpuFrames.P99();
+    state.counters["cpu_max_us"] = cpuFrames.Max();
     state.counters["bot_us"] = std::chrono::duration<double, std::micro>(botTime).count() / count;
     state.counters["play_frames"] = count;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / count;
