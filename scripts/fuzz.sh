@@ -32,8 +32,12 @@ run_one() {
   local target="$1" run="$runs/$1"
   mkdir -p "$run/corpus" "$run/tmp"
   cp -r "$root/fuzz/corpus/$target/." "$run/corpus/"
+  # A target's own dictionary of tokens, else the JSON one: most inputs are JSON or numbers.
+  local dictionary="$root/fuzz/dictionaries/$target.dict"
+  [ -f "$dictionary" ] || dictionary="$root/fuzz/dictionaries/json.dict"
   if TMPDIR="$run/tmp" "$root/build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$run/" "$run/corpus" >"$run/log" 2>&1; then
+      -rss_limit_mb=2048 -dict="$dictionary" -print_final_stats=1 -artifact_prefix="$run/" "$run/corpus" \
+      >"$run/log" 2>&1; then
     echo "fuzz: $target ok: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$run/log" | tail -1)," \
          "corpus $(find "$root/fuzz/corpus/$target" -type f | wc -l) -> $(find "$run/corpus" -type f | wc -l)"
   else
