@@ -34,8 +34,8 @@ const std::filesystem::path& ScratchFolder() {
 std::filesystem::path WriteScratchFile(const std::filesystem::path& relative, std::string_view content) {
     const std::filesystem::path file = ScratchFolder() / relative;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(content.data(),
-                                                                   static_cast<std::streamsize>(content.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(content.data(), static_cast<std::streamsize>(content.size()));
     return file;
 }
 

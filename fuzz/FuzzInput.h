@@ -60,7 +60,8 @@ int ParseAuthored(const std::uint8_t* data, size_t size, std::string sourceName,
 // An authored document read from a file: the input is written to `relative` under the scratch folder and
 // `load` gets its path.
 template <class Load>
-int LoadAuthoredFile(const std::uint8_t* data, size_t size, const std::filesystem::path& relative, Load&& load) {
+int LoadAuthoredFile(const std::uint8_t* data, size_t size, const std::filesystem::path& relative,
+                     Load&& load) {
     const std::filesystem::path file = WriteScratchFile(relative, Text(data, size));
     return LoadAuthored([&] { load(file); });
 }

@@ -113,7 +113,8 @@ float JsonField::AsFloat() const {
 int JsonField::AsInt() const {
     if (!_value->is_number_integer()) Expected("a whole number");
     // Read as signed, a number past the int64 range would wrap around into the int range.
-    if (_value->is_number_unsigned() && _value->get<uint64_t>() > uint64_t{INT32_MAX}) Fail("number out of range");
+    if (_value->is_number_unsigned() && _value->get<uint64_t>() > uint64_t{INT32_MAX})
+        Fail("number out of range");
     const auto v = _value->get<int64_t>();
     if (v < INT32_MIN || v > INT32_MAX) Fail("number out of range");
     return static_cast<int>(v);

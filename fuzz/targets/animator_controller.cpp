@@ -3,5 +3,6 @@
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    return tidepool::fuzz::ParseAuthored(data, size, "animator.json", &tidepool::engine::AnimatorController::FromJson);
+    return tidepool::fuzz::ParseAuthored(data, size, "animator.json",
+                                         &tidepool::engine::AnimatorController::FromJson);
 }

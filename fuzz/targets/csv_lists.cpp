@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // Every number list keeps one entry per comma-separated piece, parsed or not: the ad layer steps through
     // the gaps by position.
     const size_t pieces = static_cast<size_t>(std::count(text.begin(), text.end(), ',')) + 1;
-    if (Utilities::CSVToIntegerArray(text).size() != pieces || Utilities::CSVToFloatArray(text).size() != pieces ||
+    if (Utilities::CSVToIntegerArray(text).size() != pieces ||
+        Utilities::CSVToFloatArray(text).size() != pieces ||
         Utilities::CSVToBoolArray(text).size() != pieces || Utilities::CSVToLongArray(text).size() != pieces)
         std::abort();
     return 0;

@@ -3,6 +3,7 @@
 #include "game/minigames/hit_the_balloon/HitTheWaterBalloonLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    return tidepool::fuzz::ParseAuthored(data, size, "layouts.json",
-                                         &tidepool::minigames::hit_the_balloon::HitTheWaterBalloonLayout::FromJson);
+    return tidepool::fuzz::ParseAuthored(
+        data, size, "layouts.json",
+        &tidepool::minigames::hit_the_balloon::HitTheWaterBalloonLayout::FromJson);
 }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     // An accepted address prints as one that parses to the same endpoint.
     const auto again = HttpUrl::Parse(url->ToString(), error);
-    if (!again || again->host != url->host || again->port != url->port || again->path != url->path) std::abort();
+    if (!again || again->host != url->host || again->port != url->port || again->path != url->path)
+        std::abort();
     url->HostHeader();
     return 0;
 }

@@ -21,8 +21,9 @@ void ReadEveryWay(const JsonField& field) {
     LoadAuthored([&] {
         const int value = field.AsInt();
         const nlohmann::json& raw = field.Raw();
-        const bool same = raw.is_number_unsigned() ? value >= 0 && raw.get<std::uint64_t>() == static_cast<std::uint64_t>(value)
-                                                   : raw.get<std::int64_t>() == value;
+        const bool same = raw.is_number_unsigned()
+                              ? value >= 0 && raw.get<std::uint64_t>() == static_cast<std::uint64_t>(value)
+                              : raw.get<std::int64_t>() == value;
         if (!same) std::abort();
     });
     LoadAuthored([&] { field.AsVector2(); });
@@ -51,5 +52,6 @@ void Visit(const JsonField& field, int depth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     // Authored documents are shallow; the depth only keeps a deep input from taking the whole time.
-    return tidepool::fuzz::ParseAuthored(data, size, "document.json", [](const JsonField& root) { Visit(root, 16); });
+    return tidepool::fuzz::ParseAuthored(data, size, "document.json",
+                                         [](const JsonField& root) { Visit(root, 16); });
 }

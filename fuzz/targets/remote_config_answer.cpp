@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     // What the client keeps between runs must read back as the same configuration.
     const auto kept = RemoteConfiguration::Parse(config->ToAnswer(), error);
-    if (!kept || kept->AssignmentId() != config->AssignmentId() || kept->Keys() != config->Keys()) std::abort();
+    if (!kept || kept->AssignmentId() != config->AssignmentId() || kept->Keys() != config->Keys())
+        std::abort();
     return 0;
 }

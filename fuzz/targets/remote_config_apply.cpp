@@ -58,10 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         world.System<engine::MainThreadDispatcher>(), std::string(fuzz::Text(data, size))));
     engine::GameObject& conveyo = world.MainScene().CreateGameObject("Conveyo");
     auto& manager = conveyo.AddComponent<remote_config::RCManager>(std::move(client), store);
-    manager.Initialize(std::make_unique<remote_config::RCClientSetup>(remote_config::UserAttributes{},
-                                                                      remote_config::AppAttributes{}, Services()));
+    manager.Initialize(std::make_unique<remote_config::RCClientSetup>(
+        remote_config::UserAttributes{}, remote_config::AppAttributes{}, Services()));
     // Start-up never waits for the settings longer than the acceptable delay (2 s of real time).
-    for (int frame = 0; frame < 180 && !remote_config::RCManager::IsFetchingCompleted(); ++frame) world.Frame();
+    for (int frame = 0; frame < 180 && !remote_config::RCManager::IsFetchingCompleted(); ++frame)
+        world.Frame();
     if (!remote_config::RCManager::IsFetchingCompleted()) std::abort();
     return 0;  // the world takes the manager, which resets the configuration it applied
 }

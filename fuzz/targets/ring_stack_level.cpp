@@ -11,7 +11,8 @@ using namespace tidepool;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const std::filesystem::path layouts = [] {
-        nlohmann::json shipped = nlohmann::json::parse(std::ifstream(minigames::ring_stack::RingStackLayouts::DefaultPath()));
+        nlohmann::json shipped =
+            nlohmann::json::parse(std::ifstream(minigames::ring_stack::RingStackLayouts::DefaultPath()));
         shipped["variants"] = nlohmann::json::array({"level.json"});
         return fuzz::WriteScratchFile("ring_stack/layouts.json", shipped.dump());
     }();

@@ -11,8 +11,8 @@
 #include "engine/storage/MemorySettingsStore.h"
 #include "fuzz/FuzzInput.h"
 #include "remote_config/RCManager.h"
-#include "services/SessionCounter.h"
 #include "sdk/remote_config/JsonFileTransport.h"
+#include "services/SessionCounter.h"
 
 using namespace tidepool;
 
