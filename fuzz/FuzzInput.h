@@ -26,18 +26,6 @@ const std::filesystem::path& ScratchFolder();
 // Writes `content` to `relative` under the scratch folder, making its folders, and returns its path.
 std::filesystem::path WriteScratchFile(const std::filesystem::path& relative, std::string_view content);
 
-// One shipped asset replaced by the input, for the builders that read a fixed asset path: TIDEPOOL_ASSETS
-// points at a folder under the scratch folder that mirrors the shipped assets through symbolic links, except
-// this one file. One per process.
-class ShippedAsset {
-public:
-    explicit ShippedAsset(std::filesystem::path relative);
-    void Write(std::string_view content) const;
-
-private:
-    std::filesystem::path _relative;
-};
-
 // The rule for authored content: a document that does not hold is an AssetError naming the file and the
 // field, which the game reports at start-up. Anything else leaving the loader (another exception, a crash, a
 // sanitizer report, a hang) is a finding.

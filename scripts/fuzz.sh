@@ -38,6 +38,7 @@ run_one() {
   if TMPDIR="$run/tmp" "$root/build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -dict="$dictionary" -print_final_stats=1 -artifact_prefix="$run/" "$run/corpus" \
       >"$run/log" 2>&1; then
+    touch "$run/passed"
     echo "fuzz: $target ok: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$run/log" | tail -1)," \
          "corpus $(find "$root/fuzz/corpus/$target" -type f | wc -l) -> $(find "$run/corpus" -type f | wc -l)"
   else
@@ -51,10 +52,10 @@ export root runs seconds
 
 jobs="${FUZZ_JOBS:-${#targets[@]}}"
 echo "fuzz: ${#targets[@]} targets, ${seconds} s each, ${jobs} at a time"
-if printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {}; then
-  echo "fuzz: every target ran clean"
-else
-  echo "fuzz: a target found a fault; reproduce with build/fuzz/fuzz/fuzz_<target> <artifact>" \
-       "(TIDEPOOL_FUZZ_LOG=1 shows the game's log lines)"
-  exit 1
-fi
+status=0
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} || status=1
+passed=$(find "$runs" -maxdepth 2 -name passed | wc -l)
+[ "$status" -eq 0 ] || echo "fuzz: reproduce with build/fuzz/fuzz/fuzz_<target> <artifact>" \
+                            "(TIDEPOOL_FUZZ_LOG=1 shows the game's log lines)"
+echo "fuzz: $passed passed, $((${#targets[@]} - passed)) failed"
+exit "$status"

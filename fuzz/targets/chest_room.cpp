@@ -2,6 +2,7 @@
 // is shipped.
 #include "engine/core/World.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/ShippedAsset.h"
 #include "game/meta/chest_room/ChestOpeningMetaMiniGameManager.h"
 
 using namespace tidepool;

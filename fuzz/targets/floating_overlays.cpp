@@ -2,6 +2,7 @@
 // start-up.
 #include "engine/core/World.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/ShippedAsset.h"
 #include "game/ui/overlays/Floating3DItemOverlayUIsHandler.h"
 
 using namespace tidepool;
