@@ -38,7 +38,9 @@ std::optional<SystemClock::time_point> ParseUtc(const std::string& text) {
     utc.tm_year -= 1900;
     utc.tm_mon -= 1;
     const std::time_t seconds = timegm(&utc);
-    if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+    // The game never wrote a login before 1970, and one past 2262 overflows the clock's nanoseconds.
+    constexpr auto kLatest = std::chrono::floor<std::chrono::seconds>(SystemClock::duration::max()).count();
+    if (seconds < 0 || seconds > kLatest) return std::nullopt;
     return SystemClock::from_time_t(seconds);
 }
 

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   clang clang-format
+  # the fuzz build (scripts/fuzz.sh): libFuzzer and clang's sanitizer runtimes, only recommended by clang
+  libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev
   libbullet-dev libbox2d-dev librecast-dev libpolyclipping-dev

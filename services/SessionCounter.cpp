@@ -42,7 +42,10 @@ std::optional<UtcClock::TimePoint> SessionCounter::ParseDate(std::string_view te
     const year_month_day date{year{*yearNumber}, std::chrono::month{static_cast<unsigned>(*month)},
                               day{static_cast<unsigned>(*dayOfMonth)}};
     if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
-    return sys_days{date} + hours{*hour} + minutes{*minute} + seconds{*second};
+    const sys_seconds time = sys_days{date} + hours{*hour} + minutes{*minute} + seconds{*second};
+    // The game never wrote a date before 1970, and one past 2262 overflows the clock's nanoseconds.
+    if (time < sys_seconds{} || time > floor<seconds>(UtcClock::TimePoint::max())) return std::nullopt;
+    return time;
 }
 
 int SessionCounter::SessionCount() const {

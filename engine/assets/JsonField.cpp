@@ -1,6 +1,7 @@
 #include "engine/assets/JsonField.h"
 
 #include <cmath>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -102,10 +103,18 @@ double JsonField::AsDouble() const {
     return v;
 }
 
-float JsonField::AsFloat() const { return static_cast<float>(AsDouble()); }
+float JsonField::AsFloat() const {
+    const double v = AsDouble();
+    // Past the float range the conversion gives an infinity, which no authored value means.
+    if (std::abs(v) > std::numeric_limits<float>::max()) Fail("number out of range");
+    return static_cast<float>(v);
+}
 
 int JsonField::AsInt() const {
     if (!_value->is_number_integer()) Expected("a whole number");
+    // Read as signed, a number past the int64 range would wrap around into the int range.
+    if (_value->is_number_unsigned() && _value->get<uint64_t>() > uint64_t{INT32_MAX})
+        Fail("number out of range");
     const auto v = _value->get<int64_t>();
     if (v < INT32_MIN || v > INT32_MAX) Fail("number out of range");
     return static_cast<int>(v);
@@ -185,7 +194,7 @@ JsonField ParseJson(std::string_view text, std::string sourceName) {
     auto document = std::make_shared<nlohmann::json>();
     try {
         *document = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large for a double
         throw AssetError(sourceName + ": not valid JSON (" + e.what() + ")");
     }
     const nlohmann::json* root = document.get();

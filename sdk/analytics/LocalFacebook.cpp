@@ -41,7 +41,7 @@ void LocalFacebook::LogAppEvent(const std::string& logEvent, std::optional<float
     if (parameters) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         for (const auto& [name, value] : *parameters)
-            std::visit([&object, &name](const auto& v) { object[name] = v; }, value);
+            std::visit([&object, &key = name](const auto& v) { object[key] = v; }, value);
         fields["parameters"] = std::move(object);
     }
     fields["advertiserId"] = _advertiserIdCollection;

@@ -228,6 +228,9 @@ TEST_F(RemoteConfigFixture, DaysSinceTheLastLogin) {
         {"2024-13-01 10:00:00", 0, true},
         {"2024-03-01 10:00:00 trailing", 0, true},
         {"", 0, true},
+        {"224-07-31 18:05:09", 0, true},   // a year the clock cannot hold
+        {"2263-01-01 00:00:00", 0, true},
+        {"1969-12-31 23:59:59", 0, true},  // before any login the game wrote
     };
     for (const auto& c : cases) {
         engine::LogCapture log;

@@ -65,7 +65,9 @@ TEST(Sessions, DatesKeepTheirLiteralPatternAndABrokenStoredDateRestartsTheCount)
     EXPECT_EQ(SessionCounter::ParseDate("02/29/2024 23:59:58"),
               Utc(2024, 2, 29, 23) + std::chrono::minutes(59) + std::chrono::seconds(58));
     for (const char* bad : {"None", "2024-02-29 10:00:00", "02/30/2025 10:00:00", "13/01/2025 10:00:00",
-                            "01/01/2025 24:00:00", "1/1/2025 10:00:00", "01/01/2025 10:00:0x"})
+                            "01/01/2025 24:00:00", "1/1/2025 10:00:00", "01/01/2025 10:00:0x",
+                            // years the clock cannot hold, and a date before any the game wrote
+                            "01/01/0001 00:00:00", "01/01/2263 00:00:00", "12/31/1969 23:59:59"})
         EXPECT_FALSE(SessionCounter::ParseDate(bad)) << bad;
 
     engine::MemorySettingsStore store;

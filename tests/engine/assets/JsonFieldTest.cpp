@@ -48,8 +48,23 @@ TEST(JsonField, ErrorsNameTheFileAndTheField) {
         EXPECT_NE(ErrorOf(read).find(expected), std::string::npos) << ErrorOf(read);
     }
     EXPECT_NE(ErrorOf([] { ParseJson("{oops", "broken.json"); }).find("broken.json: not valid JSON"), std::string::npos);
+    EXPECT_NE(ErrorOf([] { ParseJson(R"({"length": 1e400})", "huge.json"); }).find("huge.json: not valid JSON"),
+              std::string::npos);
     EXPECT_NE(ErrorOf([] { LoadJsonFile("/nonexistent/x.json"); }).find("/nonexistent/x.json: cannot be opened"),
               std::string::npos);
+}
+
+TEST(JsonField, NumbersPastTheTargetTypeAreErrorsNotOtherValues) {
+    JsonField root = ParseJson(R"({"far": 1e39, "huge": 18446744073709551615, "big": 2147483648, "low": -2147483649,
+                                   "edge": 2147483647, "near": 3.4e38})",
+                               "n.json");
+    EXPECT_NE(ErrorOf([&] { root["far"].AsFloat(); }).find("n.json: far: number out of range"), std::string::npos);
+    for (const char* key : {"huge", "big", "low"})
+        EXPECT_NE(ErrorOf([&] { root[key].AsInt(); }).find(std::string("n.json: ") + key + ": number out of range"),
+                  std::string::npos)
+            << key;
+    EXPECT_EQ(root["edge"].AsInt(), 2147483647);
+    EXPECT_FLOAT_EQ(root["near"].AsFloat(), 3.4e38f);
 }
 
 }  // namespace

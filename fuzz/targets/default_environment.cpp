@@ -1,0 +1,12 @@
+// The default sky and sun of the mini-games (assets/levels/default_environment.json), read by the start-up
+// scene.
+#include "fuzz/FuzzInput.h"
+#include "fuzz/ShippedAsset.h"
+#include "fuzz/StartupSceneRun.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    static const tidepool::fuzz::ShippedAsset asset("levels/default_environment.json");
+    asset.Write(tidepool::fuzz::Text(data, size));
+    tidepool::fuzz::RunStartupScene();
+    return 0;
+}
