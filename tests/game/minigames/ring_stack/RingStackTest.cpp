@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/Animator.h"
-#include "engine/assets/AssetError.h"
 #include "engine/core/Subscription.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/overlays/TutorialHandOverlayUI.h"
 #include "game/ui/panels/GamePanelUI.h"
+#include "tests/game/ExpectAssetError.h"
 #include "tests/game/minigames/ring_stack/RingStackPlay.h"
 
 namespace tidepool::minigames::ring_stack::testing {
@@ -401,13 +401,7 @@ TEST(RingStackTest, LayoutsNameTheFileAndFieldOfWhatCannotBePlayed) {
         } else {
             broken[at] = c.value;
         }
-        try {
-            LoadWithVariant(broken);
-            ADD_FAILURE() << "accepted: " << c.message;
-        } catch (const engine::AssetError& e) {
-            EXPECT_NE(std::string(e.what()).find("variant.json"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        tidepool::testing::ExpectAssetError([&] { LoadWithVariant(broken); }, "variant.json", c.message);
     }
 }
 
