@@ -21,6 +21,7 @@
 #include "game/ui/overlays/TutorialHandOverlayUI.h"
 #include "game/ui/panels/GamePanelUI.h"
 #include "tests/game/ExpectAssetError.h"
+#include "tests/game/TutorialHandCheck.h"
 #include "tests/game/minigames/clean_the_beach/CleanTheBeachPlay.h"
 
 namespace tidepool::minigames::clean_the_beach::testing {
@@ -231,15 +232,8 @@ TEST(CleanTheBeachTest, EveryCrashPaysFiftyWithAMediumPulseAndTheLastFinishesATe
 
 TEST(CleanTheBeachTest, TutorialHandShowsAfterTwoSecondsAndEndsForGoodAtTheFirstPress) {
     CleanTheBeachPlay play(0);
-    auto* hand = ui::UIManager::Instance()->GetOverlayUI<ui::TutorialHandOverlayUI>(
-        ui::OverlayTypes::TutorialHandOverlayUI);
+    ui::TutorialHandOverlayUI* hand = tidepool::testing::ExpectHandShowsAfterTwoSeconds(play);
     ASSERT_NE(hand, nullptr);
-    play.RunFor(1.9);
-    EXPECT_FALSE(hand->IsHandShown());
-    play.RunFor(0.2);
-    EXPECT_TRUE(hand->IsHandShown());
-    play.RunFor(3);
-    EXPECT_TRUE(hand->IsHandShown()) << "the drag repeats until the player presses";
     EXPECT_FALSE(play.Cannon().FirstTime());
 
     play.Down(play.Centre());
