@@ -1,5 +1,7 @@
 #include "bots/BotPointer.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -42,6 +44,12 @@ void BotPointer::MoveTo(engine::Vector2 screenPosition) {
     if (screenPosition == _position) return;
     _position = screenPosition;
     _events.PointerMove(kPointerId, _position);
+}
+
+float BotPointer::MoveAlong(engine::Vector2 from, engine::Vector2 to, int frame, int frames) {
+    const float fraction = std::min(1.f, static_cast<float>(frame) / static_cast<float>(frames));
+    MoveTo(from + (to - from) * fraction);
+    return fraction;
 }
 
 void BotPointer::Release() {

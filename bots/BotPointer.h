@@ -35,6 +35,9 @@ public:
     bool Press(engine::Vector2 screenPosition);
     // Keeps the held press and moves it; nothing without one.
     void MoveTo(engine::Vector2 screenPosition);
+    // A carry in a straight line: keeps the held press frame/frames of the way from from to to (at to once
+    // frame reaches frames) and says how far along that is, 0 to 1.
+    float MoveAlong(engine::Vector2 from, engine::Vector2 to, int frame, int frames);
     // Lets go of the held press where the finger is.
     void Release();
     bool IsHolding() const { return _pressing && _holding; }

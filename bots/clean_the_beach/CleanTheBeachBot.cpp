@@ -115,8 +115,7 @@ void CleanTheBeachBot::StartRandomStroke(BotContext& context) {
 
 void CleanTheBeachBot::Drag(BotContext& context) {
     ++_frames;
-    const float fraction = std::min(1.f, static_cast<float>(_frames) / static_cast<float>(kAimFrames));
-    context.pointer.MoveTo(_pressAt + (_goal - _pressAt) * fraction);
+    const float fraction = context.pointer.MoveAlong(_pressAt, _goal, _frames, kAimFrames);
     if (fraction < 1.f) return;
     _frames = 0;
     _phase = Phase::Hold;

@@ -1,7 +1,5 @@
 #include "bots/ring_stack/RingStackBot.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -68,19 +66,7 @@ std::optional<RingStackMove> RingStackBot::NextMove(BotContext& context) {
         const int to = (from + context.random.Range(1, count)) % count;
         return RingStackMove{from, to};
     }
-    if (!_expected || !(*_expected == puzzle) || _plan.empty()) {
-        _plan.clear();
-        _expected.reset();
-        const auto solution = RingStackSolver::Solve(puzzle);
-        if (!solution || solution->empty()) return std::nullopt;
-        _plan.assign(solution->begin(), solution->end());
-    }
-    const RingStackMove move = _plan.front();
-    _plan.pop_front();
-    RingStackPuzzle after = puzzle;
-    RingStackSolver::Apply(after, move);
-    _expected = std::move(after);
-    return move;
+    return _plan.Next(puzzle);
 }
 
 void RingStackBot::StartCarry(BotContext& context, RingStackMove move) {
@@ -105,8 +91,7 @@ void RingStackBot::Carry(BotContext& context) {
         return;
     }
     ++_frames;
-    const float fraction = std::min(1.f, static_cast<float>(_frames) / static_cast<float>(kCarryFrames));
-    context.pointer.MoveTo(_pressAt + (_goal - _pressAt) * fraction);
+    const float fraction = context.pointer.MoveAlong(_pressAt, _goal, _frames, kCarryFrames);
     if (fraction < 1.f && _frames < kGiveUpFrames) return;
 
     bool letGo = _frames >= kGiveUpFrames;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <optional>
 
 #include "bots/MiniGameBot.h"
+#include "bots/PlanFollower.h"
 #include "bots/ring_stack/RingStackSolver.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
@@ -61,9 +61,7 @@ private:
     engine::Vector2 _goal{0};
     int _frames = 0;
     int _holdFrames = 0;
-    // The plan being followed and the puzzle it expects to see before its next move.
-    std::deque<RingStackMove> _plan;
-    std::optional<RingStackPuzzle> _expected;
+    PlanFollower<RingStackSolver, RingStackPuzzle, RingStackMove> _plan;
 };
 
 }  // namespace tidepool::bots

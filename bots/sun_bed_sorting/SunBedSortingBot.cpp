@@ -89,19 +89,7 @@ std::optional<SunBedSortingMove> SunBedSortingBot::NextMove(BotContext& context)
             movable[static_cast<size_t>(context.random.Range(0, static_cast<int>(movable.size())))];
         return SunBedSortingMove{from, (from + context.random.Range(1, count)) % count};
     }
-    if (!_expected || !(*_expected == puzzle) || _plan.empty()) {
-        _plan.clear();
-        _expected.reset();
-        const auto solution = SunBedSortingSolver::Solve(puzzle);
-        if (!solution || solution->empty()) return std::nullopt;
-        _plan.assign(solution->begin(), solution->end());
-    }
-    const SunBedSortingMove move = _plan.front();
-    _plan.pop_front();
-    SunBedSortingPuzzle after = puzzle;
-    SunBedSortingSolver::Apply(after, move);
-    _expected = std::move(after);
-    return move;
+    return _plan.Next(puzzle);
 }
 
 void SunBedSortingBot::StartCarry(BotContext& context, SunBedSortingMove move) {
@@ -134,8 +122,7 @@ void SunBedSortingBot::Carry(BotContext& context) {
         _phase = Phase::Land;
         return;
     }
-    const float fraction = std::min(1.f, static_cast<float>(_frames) / static_cast<float>(kCarryFrames));
-    context.pointer.MoveTo(_pressAt + (_goal - _pressAt) * fraction);
+    const float fraction = context.pointer.MoveAlong(_pressAt, _goal, _frames, kCarryFrames);
     if (fraction < 1.f && _frames < kGiveUpFrames) return;
 
     bool letGo = _frames >= kGiveUpFrames;

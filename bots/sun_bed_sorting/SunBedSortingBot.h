@@ -1,10 +1,10 @@
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <optional>
 
 #include "bots/MiniGameBot.h"
+#include "bots/PlanFollower.h"
 #include "bots/sun_bed_sorting/SunBedSortingSolver.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
@@ -64,9 +64,7 @@ private:
     engine::Vector2 _goal{0};
     int _frames = 0;
     int _holdFrames = 0;
-    // The plan being followed and the beds it expects to see before its next move.
-    std::deque<SunBedSortingMove> _plan;
-    std::optional<SunBedSortingPuzzle> _expected;
+    PlanFollower<SunBedSortingSolver, SunBedSortingPuzzle, SunBedSortingMove> _plan;
 };
 
 }  // namespace tidepool::bots

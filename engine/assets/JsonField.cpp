@@ -179,6 +179,11 @@ std::string JsonField::GetString(std::string_view key, std::string fallback) con
 float JsonField::GetFloat(std::string_view key, float fallback) const {
     return Has(key) ? (*this)[key].AsFloat() : fallback;
 }
+float JsonField::GetPositiveFloat(std::string_view key, float fallback) const {
+    const float value = GetFloat(key, fallback);
+    if (!(value > 0)) (*this)[key].Fail("must be more than 0");
+    return value;
+}
 int JsonField::GetInt(std::string_view key, int fallback) const { return Has(key) ? (*this)[key].AsInt() : fallback; }
 bool JsonField::GetBool(std::string_view key, bool fallback) const {
     return Has(key) ? (*this)[key].AsBool() : fallback;

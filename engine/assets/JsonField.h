@@ -56,6 +56,8 @@ public:
     // Optional members with a default; present but of the wrong type is still an error.
     std::string GetString(std::string_view key, std::string fallback) const;
     float GetFloat(std::string_view key, float fallback) const;
+    // A size, length or time that only makes sense above 0: anything else fails naming the member.
+    float GetPositiveFloat(std::string_view key, float fallback) const;
     int GetInt(std::string_view key, int fallback) const;
     bool GetBool(std::string_view key, bool fallback) const;
     Vector3 GetVector3(std::string_view key, Vector3 fallback) const;

@@ -10,6 +10,7 @@
 #include "game/core/GameDataManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/panels/GamePanelUI.h"
+#include "tests/bots/BotLevelFlow.h"
 #include "tests/game/minigames/clean_the_beach/CleanTheBeachPlay.h"
 
 namespace tidepool::bots {
@@ -35,12 +36,8 @@ struct Played {
 TEST(CleanTheBeachBot, WinningModeCleansEveryAuthoredBeachAndEarnsFiftyACastle) {
     const std::vector<LevelIDs> order{LevelIDs::Sa, LevelIDs::Sb, LevelIDs::Sc};
     ASSERT_EQ(ShippedLayouts()->layouts.size(), order.size());
-    testing::GameTestWorld::Options options;
-    options.miniGames = {CleanTheBeachTemplate::Registration()};
-    options.levelOrder = order;
-    options.completeStartUp = false;  // the first level starts while the test listens
-    testing::GameTestWorld game(std::move(options));
-    game.World().MainScene().CreateGameObject("Bot").AddComponent<Autoplayer>(BotMode::Win, 7u);
+    testing::BotLevelFlow flow(CleanTheBeachTemplate::Registration(), order);
+    testing::GameTestWorld& game = flow.game;
 
     std::vector<Played> played;
     int restartHidden = 0;

@@ -9,6 +9,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/input/Input.h"
 #include "game/core/GameDataManager.h"
+#include "tests/bots/BotLevelFlow.h"
 #include "tests/game/minigames/ring_stack/RingStackPlay.h"
 
 namespace tidepool::bots {
@@ -90,13 +91,9 @@ TEST(RingStackSolver, KnowsTheRulesOfTheGame) {
 }
 
 TEST(RingStackBot, WinningModeWinsEveryAuthoredLevelThroughTheLevelFlowWithTheShortestSolution) {
-    testing::GameTestWorld::Options options;
-    options.miniGames = {minigames::ring_stack::RingStackTemplate()};
-    options.levelOrder =
-        std::vector<core::LevelIDs>{core::LevelIDs::Wa, core::LevelIDs::Wb, core::LevelIDs::Wc};
-    options.completeStartUp = false;  // the first level starts while the test listens
-    testing::GameTestWorld game(std::move(options));
-    game.World().MainScene().CreateGameObject("Bot").AddComponent<Autoplayer>(BotMode::Win, 7);
+    testing::BotLevelFlow flow(minigames::ring_stack::RingStackTemplate(),
+                               {core::LevelIDs::Wa, core::LevelIDs::Wb, core::LevelIDs::Wc});
+    testing::GameTestWorld& game = flow.game;
 
     std::vector<core::LevelIDs> started;
     std::vector<bool> completed;

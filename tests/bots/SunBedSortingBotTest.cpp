@@ -11,6 +11,7 @@
 #include "engine/core/Subscription.h"
 #include "engine/math/Mathf.h"
 #include "game/core/GameDataManager.h"
+#include "tests/bots/BotLevelFlow.h"
 #include "tests/game/minigames/sun_bed_sorting/SunBedSortingPlay.h"
 
 namespace tidepool::bots {
@@ -113,13 +114,9 @@ SunBedSortingMiniGameManager* RunningSunBedSorting() {
 }
 
 TEST(SunBedSortingBot, WinningModeWinsQaQbAndQcThroughTheLevelFlowEarningFiftyABed) {
-    testing::GameTestWorld::Options options;
-    options.miniGames = {minigames::sun_bed_sorting::SunBedSortingTemplate()};
-    options.levelOrder =
-        std::vector<core::LevelIDs>{core::LevelIDs::Qa, core::LevelIDs::Qb, core::LevelIDs::Qc};
-    options.completeStartUp = false;  // the first level starts while the test listens
-    testing::GameTestWorld game(std::move(options));
-    game.World().MainScene().CreateGameObject("Bot").AddComponent<Autoplayer>(BotMode::Win, 7);
+    testing::BotLevelFlow flow(minigames::sun_bed_sorting::SunBedSortingTemplate(),
+                               {core::LevelIDs::Qa, core::LevelIDs::Qb, core::LevelIDs::Qc});
+    testing::GameTestWorld& game = flow.game;
 
     std::vector<core::LevelIDs> started;
     std::vector<bool> completed;

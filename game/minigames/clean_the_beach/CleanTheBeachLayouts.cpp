@@ -13,22 +13,16 @@ namespace {
 // Aim that a castle must leave within the cannon's limits, so the jet covers it, not just grazes it.
 constexpr float kAimMarginDegrees = 2.f;
 
-float Positive(const engine::JsonField& parent, std::string_view key, float fallback) {
-    const float value = parent.GetFloat(key, fallback);
-    if (!(value > 0)) parent[key].Fail("must be more than 0");
-    return value;
-}
-
 CleanTheBeachScene LoadScene(const engine::JsonField& field) {
     CleanTheBeachScene s;
     const engine::JsonField camera = field["camera"];
     s.cameraPosition = camera["position"].AsVector3();
     s.cameraEulerAngles = camera["eulerAngles"].AsVector3();
-    s.fieldOfView = Positive(camera, "fieldOfView", s.fieldOfView);
+    s.fieldOfView = camera.GetPositiveFloat("fieldOfView", s.fieldOfView);
     s.skyColor = camera.GetColor("background", s.skyColor);
-    s.beachWidth = Positive(field, "beachWidth", s.beachWidth);
-    s.shoreZ = Positive(field, "shoreZ", s.shoreZ);
-    s.seaDepth = Positive(field, "seaDepth", s.seaDepth);
+    s.beachWidth = field.GetPositiveFloat("beachWidth", s.beachWidth);
+    s.shoreZ = field.GetPositiveFloat("shoreZ", s.shoreZ);
+    s.seaDepth = field.GetPositiveFloat("seaDepth", s.seaDepth);
     s.barClearance = field.GetFloat("barClearance", s.barClearance);
     if (auto colors = field.Optional("colors")) {
         s.sandColor = colors->GetColor("sand", s.sandColor);
@@ -67,8 +61,8 @@ CleanTheBeachLayout LoadLayout(const engine::JsonField& field, const water_canno
     for (const engine::JsonField& item : castles.Items()) {
         CleanTheBeachCastle castle;
         castle.position = item["position"].AsVector3();
-        castle.size = Positive(item, "size", castle.size);
-        castle.killTime = Positive(item, "killTime", castle.killTime);
+        castle.size = item.GetPositiveFloat("size", castle.size);
+        castle.killTime = item.GetPositiveFloat("killTime", castle.killTime);
         CheckReachable(item, castle, cannon);
         layout.castles.push_back(castle);
     }
@@ -77,7 +71,7 @@ CleanTheBeachLayout LoadLayout(const engine::JsonField& field, const water_canno
         for (const engine::JsonField& item : props->Items()) {
             CleanTheBeachProp prop;
             prop.position = item["position"].AsVector3();
-            prop.diameter = Positive(item, "diameter", prop.diameter);
+            prop.diameter = item.GetPositiveFloat("diameter", prop.diameter);
             prop.color = item.GetColor("color", prop.color);
             prop.sink = item.GetBool("sink", prop.sink);
             layout.props.push_back(prop);

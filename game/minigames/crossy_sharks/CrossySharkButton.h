@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "game/core/PlayerInputBase.h"
+#include "game/minigames/tap_receiver/TapReceiver.h"
 
 namespace tidepool::minigames::crossy_sharks {
 
 class CrossySharkMiniGameManager;
 
 // The full-screen input catcher: every press anywhere on the mini-game's screen is one tap.
-class CrossySharkButton final : public core::PlayerInputBase {
+class CrossySharkButton final : public tap_receiver::TapReceiver {
 public:
     void SetManager(CrossySharkMiniGameManager& manager) {
         _crossRoadMiniGameManager = engine::Ref<CrossySharkMiniGameManager>(manager);
@@ -16,9 +16,6 @@ public:
 
 protected:
     void OnObjectSelected(engine::PointerEventData& pointerEventData) override;
-    void OnObjectDragged(engine::PointerEventData&) override {}
-    void OnObjectReleased(engine::PointerEventData&) override {}
-    void InitOnActivate() override {}
 
 private:
     engine::Ref<CrossySharkMiniGameManager> _crossRoadMiniGameManager;

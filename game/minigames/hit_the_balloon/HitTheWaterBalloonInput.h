@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/input/PointerEvents.h"
-#include "game/core/PlayerInputBase.h"
+#include "game/minigames/tap_receiver/TapReceiver.h"
 
 namespace tidepool::minigames::hit_the_balloon {
 
@@ -10,7 +10,7 @@ class HitTheWaterBalloonMiniGameManager;
 
 // The full-screen tap receiver: a collider in front of the mini-game's camera. Its press goes to the
 // manager's OnInput (only while this component is enabled), its click (a release over it) to OnClick.
-class HitTheWaterBalloonInput final : public core::PlayerInputBase, public engine::IPointerClickHandler {
+class HitTheWaterBalloonInput final : public tap_receiver::TapReceiver, public engine::IPointerClickHandler {
 public:
     void Initialize(HitTheWaterBalloonMiniGameManager& manager);
 
@@ -18,9 +18,6 @@ public:
 
 protected:
     void OnObjectSelected(engine::PointerEventData& pointerEventData) override;
-    void OnObjectDragged(engine::PointerEventData&) override {}
-    void OnObjectReleased(engine::PointerEventData&) override {}
-    void InitOnActivate() override {}
 
 private:
     engine::Ref<HitTheWaterBalloonMiniGameManager> _hitTheWaterBalloonMiniGameManager;

@@ -1,6 +1,5 @@
 #include "game/minigames/hit_the_balloon/HitTheWaterBalloonLayout.h"
 
-#include <array>
 #include <utility>
 
 #include "engine/assets/Assets.h"
@@ -9,32 +8,6 @@
 
 namespace tidepool::minigames::hit_the_balloon {
 namespace {
-
-engine::PrimitiveMesh ParseMesh(const engine::JsonField& field) {
-    static constexpr std::array<std::pair<std::string_view, engine::PrimitiveMesh>, 6> kMeshes{{
-        {"Cube", engine::PrimitiveMesh::Cube},
-        {"Sphere", engine::PrimitiveMesh::Sphere},
-        {"Cylinder", engine::PrimitiveMesh::Cylinder},
-        {"Capsule", engine::PrimitiveMesh::Capsule},
-        {"Plane", engine::PrimitiveMesh::Plane},
-        {"Quad", engine::PrimitiveMesh::Quad},
-    }};
-    const std::string name = field.AsString();
-    for (const auto& [meshName, mesh] : kMeshes)
-        if (meshName == name) return mesh;
-    field.Fail("unknown mesh '" + name + "' (Cube, Sphere, Cylinder, Capsule, Plane or Quad)");
-}
-
-HitTheWaterBalloonLayout::Prop ParseProp(const engine::JsonField& field) {
-    HitTheWaterBalloonLayout::Prop prop;
-    prop.name = field["name"].AsString();
-    prop.mesh = ParseMesh(field["mesh"]);
-    prop.position = field["position"].AsVector3();
-    prop.eulerAngles = field.GetVector3("eulerAngles", prop.eulerAngles);
-    prop.scale = field.GetVector3("scale", prop.scale);
-    prop.color = field["color"].AsColor();
-    return prop;
-}
 
 HitTheWaterBalloonLayout::Balloon ParseBalloon(const engine::JsonField& field, float defaultSide) {
     HitTheWaterBalloonLayout::Balloon balloon;
@@ -67,7 +40,8 @@ HitTheWaterBalloonLayout HitTheWaterBalloonLayout::FromJson(const engine::JsonFi
     layout.cameraBackground = camera["background"].AsColor();
     layout.postColor = scene["postColor"].AsColor();
     layout.splashColor = scene["splashColor"].AsColor();
-    for (const engine::JsonField& prop : scene["props"].Items()) layout.props.push_back(ParseProp(prop));
+    for (const engine::JsonField& prop : scene["props"].Items())
+        layout.props.push_back(scenery::SceneryProp::FromJson(prop));
     layout.lighting = core::LightAndShadowSettings::FromJson(root["lighting"]);
 
     const engine::JsonField canvas = root["canvas"];

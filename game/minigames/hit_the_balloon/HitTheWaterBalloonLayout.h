@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/math/Types.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/core/MiniGameManager.h"
+#include "game/minigames/scenery/SceneryProp.h"
 
 namespace tidepool::engine {
 class JsonField;
@@ -25,14 +25,7 @@ struct HitTheWaterBalloonLayout {
     static constexpr std::string_view kFile = "minigames/hit_the_balloon/layouts.json";
 
     // A primitive of the beach: sand, sea, a parasol.
-    struct Prop {
-        std::string name;
-        engine::PrimitiveMesh mesh = engine::PrimitiveMesh::Cube;
-        engine::Vector3 position{0};
-        engine::Vector3 eulerAngles{0};
-        engine::Vector3 scale{1};
-        engine::Color color = engine::Color::White();
-    };
+    using Prop = scenery::SceneryProp;
     struct Balloon {
         float waitTime = 1;  // seconds the player may still wait after the indicator has settled
         float side = 1;      // x beside the path

@@ -6,18 +6,12 @@
 namespace tidepool::minigames::ring_stack {
 namespace {
 
-float PositiveFloat(const engine::JsonField& parent, std::string_view key, float fallback) {
-    const float value = parent.GetFloat(key, fallback);
-    if (!(value > 0)) parent[key].Fail("must be more than 0");
-    return value;
-}
-
 RingStackLook LoadLook(const engine::JsonField& field) {
     RingStackLook look;
     const engine::JsonField camera = field["camera"];
     look.cameraPosition = camera["position"].AsVector3();
     look.cameraRotation = camera["rotation"].AsVector3();
-    look.fieldOfView = PositiveFloat(camera, "fieldOfView", look.fieldOfView);
+    look.fieldOfView = camera.GetPositiveFloat("fieldOfView", look.fieldOfView);
     look.background = camera.GetColor("background", look.background);
 
     look.groundColor = field.GetColor("groundColor", look.groundColor);
@@ -28,17 +22,17 @@ RingStackLook LoadLook(const engine::JsonField& field) {
         look.ringColors[static_cast<size_t>(i)] = colors[ToString(static_cast<RingColors>(i))].AsColor();
     look.ghostAlpha = field.GetFloat("ghostAlpha", look.ghostAlpha);
 
-    look.ringDiameter = PositiveFloat(field, "ringDiameter", look.ringDiameter);
-    look.ringHeight = PositiveFloat(field, "ringHeight", look.ringHeight);
-    look.slotSpacing = PositiveFloat(field, "slotSpacing", look.slotSpacing);
+    look.ringDiameter = field.GetPositiveFloat("ringDiameter", look.ringDiameter);
+    look.ringHeight = field.GetPositiveFloat("ringHeight", look.ringHeight);
+    look.slotSpacing = field.GetPositiveFloat("slotSpacing", look.slotSpacing);
     if (look.slotSpacing < look.ringHeight)
         field["slotSpacing"].Fail("must be at least ringHeight: rings would overlap");
-    look.poleDiameter = PositiveFloat(field, "poleDiameter", look.poleDiameter);
-    look.baseDiameter = PositiveFloat(field, "baseDiameter", look.baseDiameter);
-    look.baseHeight = PositiveFloat(field, "baseHeight", look.baseHeight);
-    look.poleTopMargin = PositiveFloat(field, "poleTopMargin", look.poleTopMargin);
-    look.inputHalfWidth = PositiveFloat(field, "inputHalfWidth", look.inputHalfWidth);
-    look.tutorialHandSeconds = PositiveFloat(field, "tutorialHandSeconds", look.tutorialHandSeconds);
+    look.poleDiameter = field.GetPositiveFloat("poleDiameter", look.poleDiameter);
+    look.baseDiameter = field.GetPositiveFloat("baseDiameter", look.baseDiameter);
+    look.baseHeight = field.GetPositiveFloat("baseHeight", look.baseHeight);
+    look.poleTopMargin = field.GetPositiveFloat("poleTopMargin", look.poleTopMargin);
+    look.inputHalfWidth = field.GetPositiveFloat("inputHalfWidth", look.inputHalfWidth);
+    look.tutorialHandSeconds = field.GetPositiveFloat("tutorialHandSeconds", look.tutorialHandSeconds);
     return look;
 }
 

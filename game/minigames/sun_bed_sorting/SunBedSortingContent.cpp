@@ -9,18 +9,12 @@
 namespace tidepool::minigames::sun_bed_sorting {
 namespace {
 
-float PositiveFloat(const engine::JsonField& parent, std::string_view key, float fallback) {
-    const float value = parent.GetFloat(key, fallback);
-    if (!(value > 0)) parent[key].Fail("must be more than 0");
-    return value;
-}
-
 SunBedSortingLook LoadLook(const engine::JsonField& field) {
     SunBedSortingLook look;
     const engine::JsonField camera = field["camera"];
     look.cameraPosition = camera["position"].AsVector3();
     look.cameraRotation = camera["rotation"].AsVector3();
-    look.fieldOfView = PositiveFloat(camera, "fieldOfView", look.fieldOfView);
+    look.fieldOfView = camera.GetPositiveFloat("fieldOfView", look.fieldOfView);
     look.background = camera.GetColor("background", look.background);
 
     look.sandColor = field.GetColor("sandColor", look.sandColor);
@@ -36,11 +30,11 @@ SunBedSortingLook LoadLook(const engine::JsonField& field) {
     look.ghostColor = field.GetColor("ghostColor", look.ghostColor);
     look.ghostPlaceColor = field.GetColor("ghostPlaceColor", look.ghostPlaceColor);
 
-    look.placeSpacing = PositiveFloat(field, "placeSpacing", look.placeSpacing);
-    look.bedWidth = PositiveFloat(field, "bedWidth", look.bedWidth);
-    look.bedHeight = PositiveFloat(field, "bedHeight", look.bedHeight);
-    look.itemSize = PositiveFloat(field, "itemSize", look.itemSize);
-    look.placeTriggerSize = PositiveFloat(field, "placeTriggerSize", look.placeTriggerSize);
+    look.placeSpacing = field.GetPositiveFloat("placeSpacing", look.placeSpacing);
+    look.bedWidth = field.GetPositiveFloat("bedWidth", look.bedWidth);
+    look.bedHeight = field.GetPositiveFloat("bedHeight", look.bedHeight);
+    look.itemSize = field.GetPositiveFloat("itemSize", look.itemSize);
+    look.placeTriggerSize = field.GetPositiveFloat("placeTriggerSize", look.placeTriggerSize);
     if (look.placeTriggerSize >= look.itemSize)
         field["placeTriggerSize"].Fail(
             "must be less than itemSize: a press would find the place, not the item");

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "engine/input/PointerEvents.h"
-#include "game/core/PlayerInputBase.h"
+#include "game/minigames/tap_receiver/TapReceiver.h"
 
 namespace tidepool::minigames::water_ball {
 
@@ -10,16 +9,13 @@ class WaterBallMatchBar;
 
 // The invisible full-screen tap receiver: a collider in front of the mini-game's camera whose every press
 // goes to the timing bar.
-class WaterBallInvisButton final : public core::PlayerInputBase {
+class WaterBallInvisButton final : public tap_receiver::TapReceiver {
 public:
     // By the template's builder.
     void SetMatchBar(WaterBallMatchBar& bar) { _waterBallMatchBar = bar; }
 
 protected:
     void OnObjectSelected(engine::PointerEventData& pointerEventData) override;
-    void OnObjectDragged(engine::PointerEventData&) override {}
-    void OnObjectReleased(engine::PointerEventData&) override {}
-    void InitOnActivate() override {}
 
 private:
     engine::Ref<WaterBallMatchBar> _waterBallMatchBar;

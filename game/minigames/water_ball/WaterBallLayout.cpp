@@ -1,32 +1,9 @@
 #include "game/minigames/water_ball/WaterBallLayout.h"
 
-#include <array>
-
 #include "engine/assets/JsonField.h"
 
 namespace tidepool::minigames::water_ball {
 namespace {
-
-// In the order of engine::PrimitiveMesh.
-constexpr std::array<std::string_view, 6> kMeshNames{"Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad"};
-
-engine::PrimitiveMesh ParseMesh(const engine::JsonField& field) {
-    const std::string name = field.AsString();
-    for (size_t i = 0; i < kMeshNames.size(); ++i)
-        if (kMeshNames[i] == name) return static_cast<engine::PrimitiveMesh>(i);
-    field.Fail("unknown mesh '" + name + "' (Cube, Sphere, Cylinder, Capsule, Plane or Quad)");
-}
-
-WaterBallLayout::Prop ParseProp(const engine::JsonField& field) {
-    WaterBallLayout::Prop prop;
-    prop.name = field["name"].AsString();
-    prop.mesh = ParseMesh(field["mesh"]);
-    prop.position = field["position"].AsVector3();
-    prop.eulerAngles = field.GetVector3("eulerAngles", prop.eulerAngles);
-    prop.scale = field.GetVector3("scale", prop.scale);
-    prop.color = field["color"].AsColor();
-    return prop;
-}
 
 WaterBallLayout::CharacterLook ParseLook(const engine::JsonField& field) {
     return {field["skin"].AsColor(), field["shirt"].AsColor(), field["shorts"].AsColor()};
@@ -82,7 +59,8 @@ WaterBallLayout WaterBallLayout::FromJson(const engine::JsonField& root) {
     layout.cameraBackground = camera["background"].AsColor();
     layout.bar = ParseBar(scene["bar"]);
     layout.counter = ParseCounter(scene["counter"]);
-    for (const engine::JsonField& prop : scene["props"].Items()) layout.props.push_back(ParseProp(prop));
+    for (const engine::JsonField& prop : scene["props"].Items())
+        layout.props.push_back(scenery::SceneryProp::FromJson(prop));
     layout.lighting = core::LightAndShadowSettings::FromJson(root["lighting"]);
 
     const engine::JsonField canvas = root["canvas"];

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/math/Types.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/core/MiniGameManager.h"
+#include "game/minigames/scenery/SceneryProp.h"
 
 namespace tidepool::engine {
 class JsonField;
@@ -27,14 +27,7 @@ struct WaterBallLayout {
     static constexpr std::string_view kFile = "minigames/water_ball/layouts.json";
 
     // A primitive of the scene: sand, pool, parasol.
-    struct Prop {
-        std::string name;
-        engine::PrimitiveMesh mesh = engine::PrimitiveMesh::Cube;
-        engine::Vector3 position{0};
-        engine::Vector3 eulerAngles{0};
-        engine::Vector3 scale{1};
-        engine::Color color = engine::Color::White();
-    };
+    using Prop = scenery::SceneryProp;
     struct CharacterLook {
         engine::Color skin, shirt, shorts;
     };

@@ -31,6 +31,8 @@ TEST(JsonField, TypedReadsAndDefaults) {
     EXPECT_NEAR(root["tint"].AsColor().a, 128.f / 255.f, 1e-6f);
     EXPECT_EQ(root["list"].AsStringList(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(root.GetInt("missing", 7), 7);
+    EXPECT_FLOAT_EQ(root.GetPositiveFloat("speed", 1.f), 2.5f);
+    EXPECT_FLOAT_EQ(root.GetPositiveFloat("missing", 4.f), 4.f);
     EXPECT_FALSE(root.Optional("missing").has_value());
 }
 
@@ -43,6 +45,10 @@ TEST(JsonField, ErrorsNameTheFileAndTheField) {
         {[&] { root["states"].At(5); }, "hand.json: states[5]: missing"},
         {[&] { root["states"].AsInt(); }, "hand.json: states: expected a whole number, got an array"},
         {[&] { root.GetFloat("states", 1.f); }, "hand.json: states: expected a number"},
+        {[] { ParseJson(R"({"size": 0})", "look.json").GetPositiveFloat("size", 1.f); },
+         "look.json: size: must be more than 0"},
+        {[] { ParseJson(R"({"size": -2})", "look.json").GetPositiveFloat("size", 1.f); },
+         "look.json: size: must be more than 0"},
     };
     for (const auto& [read, expected] : cases) {
         EXPECT_NE(ErrorOf(read).find(expected), std::string::npos) << ErrorOf(read);

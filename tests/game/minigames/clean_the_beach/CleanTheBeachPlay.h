@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/input/EventSystem.h"
 #include "engine/math/Mathf.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MiniGameSystemManager.h"
@@ -15,8 +14,7 @@
 #include "game/minigames/clean_the_beach/CleanTheBeachLayouts.h"
 #include "game/minigames/clean_the_beach/CleanTheBeachMiniGameManager.h"
 #include "game/minigames/clean_the_beach/CleanTheBeachTemplate.h"
-#include "sdk/haptics/LocalHaptics.h"
-#include "tests/game/GameTestWorld.h"
+#include "tests/game/FingerPlay.h"
 
 namespace tidepool::minigames::clean_the_beach::testing {
 
@@ -51,14 +49,12 @@ inline std::shared_ptr<const CleanTheBeachLayouts> OneLayout(std::vector<CleanTh
 }
 
 // The whole start-up scene playing one Clean the Beach level (Sa, with the variant given) and a finger to
-// spray with through the engine's event system. Remembers every haptic pulse.
-class CleanTheBeachPlay {
+// spray with.
+class CleanTheBeachPlay : public tidepool::testing::FingerPlay {
 public:
     explicit CleanTheBeachPlay(int variant = 0,
                                std::shared_ptr<const CleanTheBeachLayouts> layouts = ShippedLayouts())
-        : game(Options(variant, std::move(layouts))) {
-        if (const sdk::LocalHaptics* haptics = game.Scene().haptics) _pulsesSeen = haptics->PulseCount();
-    }
+        : FingerPlay(Options(variant, std::move(layouts))) {}
 
     static tidepool::testing::GameTestWorld::Options Options(
         int variant, std::shared_ptr<const CleanTheBeachLayouts> layouts) {
@@ -70,7 +66,6 @@ public:
         return options;
     }
 
-    engine::World& World() { return game.World(); }
     CleanTheBeachMiniGameManager& Manager() const {
         return *dynamic_cast<CleanTheBeachMiniGameManager*>(
             core::MiniGameSystemManager::CurrentMiniGameManager());
@@ -85,59 +80,12 @@ public:
         return {static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f};
     }
 
-    // One finger event, dispatched in the frame this runs.
-    void Down(engine::Vector2 at, int pointerId = 0) {
-        Events().PointerDown(pointerId, at);
-        Frame();
-    }
-    void MoveFinger(engine::Vector2 to) {
-        Events().PointerMove(0, to);
-        Frame();
-    }
-    void Up(engine::Vector2 at, int pointerId = 0) {
-        Events().PointerUp(pointerId, at);
-        Frame();
-    }
     // Down at the centre, then in steps by offset pixels, one move a frame; the finger stays down.
     void PressAndDrag(engine::Vector2 offset, int steps = 6) {
         const engine::Vector2 from = Centre();
         Down(from);
-        for (int i = 1; i <= steps; ++i)
-            MoveFinger(from + offset * (static_cast<float>(i) / static_cast<float>(steps)));
+        MoveFingerInSteps(from, from + offset, steps);
     }
-
-    void Frame() {
-        game.World().Frame();
-        const sdk::LocalHaptics* haptics = game.Scene().haptics;
-        if (haptics && haptics->PulseCount() != _pulsesSeen) {
-            _pulsesSeen = haptics->PulseCount();
-            pulses.push_back(haptics->LastPulse());
-        }
-    }
-    void RunFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) Frame();
-    }
-    // Frames until done() holds; false if it did not within maxSeconds.
-    template <class Done>
-    bool RunUntil(Done done, double maxSeconds) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-    int Pulses(sdk::HapticTypes type) const {
-        int count = 0;
-        for (const sdk::HapticTypes pulse : pulses) count += pulse == type ? 1 : 0;
-        return count;
-    }
-
-    tidepool::testing::GameTestWorld game;
-    std::vector<sdk::HapticTypes> pulses;
-
-private:
-    engine::EventSystem& Events() { return game.World().System<engine::EventSystem>(); }
-    int _pulsesSeen = 0;
 };
 
 }  // namespace tidepool::minigames::clean_the_beach::testing

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/Animator.h"
-#include "engine/assets/AssetError.h"
 #include "engine/core/Subscription.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,6 +20,8 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/overlays/TutorialHandOverlayUI.h"
 #include "game/ui/panels/GamePanelUI.h"
+#include "tests/game/ExpectAssetError.h"
+#include "tests/game/TutorialHandCheck.h"
 #include "tests/game/minigames/clean_the_beach/CleanTheBeachPlay.h"
 
 namespace tidepool::minigames::clean_the_beach::testing {
@@ -199,7 +200,7 @@ TEST(CleanTheBeachTest, EveryCrashPaysFiftyWithAMediumPulseAndTheLastFinishesATe
     play.Down(play.Centre());
     ASSERT_TRUE(play.RunUntil([&] { return play.Castle(1).IsDead(); }, 2));
     EXPECT_EQ(scored, std::vector<int>{50});
-    EXPECT_EQ(play.pulses.back(), sdk::HapticTypes::MediumImpact);
+    EXPECT_EQ(play.pulses.back().type, sdk::HapticTypes::MediumImpact);
     play.Up(play.Centre());
     play.RunFor(0.5);
     EXPECT_TRUE(finished.empty());
@@ -231,15 +232,8 @@ TEST(CleanTheBeachTest, EveryCrashPaysFiftyWithAMediumPulseAndTheLastFinishesATe
 
 TEST(CleanTheBeachTest, TutorialHandShowsAfterTwoSecondsAndEndsForGoodAtTheFirstPress) {
     CleanTheBeachPlay play(0);
-    auto* hand = ui::UIManager::Instance()->GetOverlayUI<ui::TutorialHandOverlayUI>(
-        ui::OverlayTypes::TutorialHandOverlayUI);
+    ui::TutorialHandOverlayUI* hand = tidepool::testing::ExpectHandShowsAfterTwoSeconds(play);
     ASSERT_NE(hand, nullptr);
-    play.RunFor(1.9);
-    EXPECT_FALSE(hand->IsHandShown());
-    play.RunFor(0.2);
-    EXPECT_TRUE(hand->IsHandShown());
-    play.RunFor(3);
-    EXPECT_TRUE(hand->IsHandShown()) << "the drag repeats until the player presses";
     EXPECT_FALSE(play.Cannon().FirstTime());
 
     play.Down(play.Centre());
@@ -300,7 +294,7 @@ TEST(CleanTheBeachTest, TheJetKnocksBeachBallsAwayAndOneThatSinksStopsUnderTheSe
         play.Frame();
         EXPECT_FALSE(collider->IsTrigger()) << sink;
         EXPECT_FALSE(body->IsKinematic()) << sink;
-        EXPECT_EQ(play.pulses.back(), sdk::HapticTypes::MediumImpact);
+        EXPECT_EQ(play.pulses.back().type, sdk::HapticTypes::MediumImpact);
         play.RunFor(0.3);
         EXPECT_GT(prop.transform().Position().z, start.z + 0.5f) << "pushed away from the cannon";
         play.Up(play.Centre());
@@ -357,13 +351,7 @@ TEST(CleanTheBeachTest, LayoutsNameTheFileAndFieldOfWhatCannotBePlayed) {
     for (const Case& c : cases) {
         nlohmann::json broken = good;
         broken[nlohmann::json::json_pointer(c.pointer)] = c.value;
-        try {
-            LoadWithVariant(broken);
-            ADD_FAILURE() << "accepted: " << c.message;
-        } catch (const engine::AssetError& e) {
-            EXPECT_NE(std::string(e.what()).find("layouts.json"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        tidepool::testing::ExpectAssetError([&] { LoadWithVariant(broken); }, "layouts.json", c.message);
     }
 }
 

@@ -7,16 +7,14 @@
 
 #include "engine/core/Subscription.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/LevelManager.h"
 #include "game/minigames/hit_the_balloon/HitTheWaterBalloonBalloon.h"
 #include "game/minigames/hit_the_balloon/HitTheWaterBalloonCharacter.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/popups/RewardedOptionPopupUI.h"
-#include "game/ui/popups/RewardedOptionPopupVariantUI.h"
 #include "sdk/haptics/LocalHaptics.h"
 #include "services/CV_AdUtility.h"
+#include "tests/game/SecondChance.h"
 #include "tests/game/minigames/hit_the_balloon/HitTheBalloonTestSupport.h"
 
 namespace tidepool::minigames::hit_the_balloon::testing {
@@ -258,25 +256,10 @@ TEST(HitTheBalloonTest, AGoodTapLeavesNothingPendingForTheNextBalloon) {
 
 // The answers to the second-chance offer after a fall.
 TEST(HitTheBalloonTest, TheSecondChanceRestartsOnAWatchedVideoAndEndsTheLevelOtherwise) {
-    enum class Answer { Watch, NoThanks };
-    struct Case {
-        const char* name;
-        Answer answer;
-        bool videoRewards;
-        bool restarts;
-    };
-    const Case cases[] = {
-        {"video watched to the reward", Answer::Watch, true, true},
-        {"video closed early", Answer::Watch, false, false},
-        {"no thanks", Answer::NoThanks, true, false},
-    };
-    for (const Case& c : cases) {
+    for (const tidepool::testing::SecondChanceCase& c : tidepool::testing::kSecondChanceCases) {
         SCOPED_TRACE(c.name);
         GameTestWorld game(BalloonLevels([&](services::ConveyoOptions& options) {
-            if (!c.videoRewards) {
-                options.sdk.ads.rewardProbability = 0.0;
-                options.sdk.ads.closeProbability = 1.0;
-            }
+            tidepool::testing::SetUpVideo(options, c);
         }));
         Heard heard(game.World());
         engine::Ref<HitTheWaterBalloonMiniGameManager> first(RunningBalloonGame());
@@ -291,12 +274,7 @@ TEST(HitTheBalloonTest, TheSecondChanceRestartsOnAWatchedVideoAndEndsTheLevelOth
             [] { return ui::UIManager::ActivePopupType() == ui::PopupTypes::RewardedOptionPopup; }, 2.0));
         EXPECT_TRUE(heard.completed.empty()) << "the offer comes before any end";
 
-        auto* popup = ui::UIManager::Instance()->GetPopupUI<ui::RewardedOptionPopupUI>(
-            ui::PopupTypes::RewardedOptionPopup);
-        ui::RewardedOptionPopupVariantUI* offer = popup->CurrentVariant();
-        engine::Button* button = c.answer == Answer::Watch ? offer->RetryButton() : offer->NoThanksButton();
-        ASSERT_TRUE(game.RunUntil([&] { return button->IsInteractable(); }, 2.0));
-        game.Tap(*button);
+        ASSERT_TRUE(tidepool::testing::AnswerSecondChance(game, c));
         ASSERT_TRUE(game.RunUntil([&] { return heard.restarted > 0 || !heard.completed.empty(); }, 10.0));
 
         if (c.restarts) {

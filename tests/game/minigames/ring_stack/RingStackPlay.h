@@ -3,8 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/World.h"
-#include "engine/input/EventSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "game/core/LevelManager.h"
@@ -16,8 +14,7 @@
 #include "game/minigames/ring_stack/RingStackLevelHandler.h"
 #include "game/minigames/ring_stack/RingStackMiniGameManager.h"
 #include "game/minigames/ring_stack/RingStackTemplate.h"
-#include "sdk/haptics/LocalHaptics.h"
-#include "tests/game/GameTestWorld.h"
+#include "tests/game/FingerPlay.h"
 
 namespace tidepool::minigames::ring_stack::testing {
 
@@ -43,19 +40,12 @@ inline std::shared_ptr<const RingStackLayouts> OneLevel(std::vector<RingStackPol
 }
 
 // The whole start-up scene playing one Ring Stack level (Wa, with the variant given), and a finger to play
-// it with through the engine's event system. Remembers every haptic pulse with the time it fired.
-class RingStackPlay {
+// it with.
+class RingStackPlay : public tidepool::testing::FingerPlay {
 public:
-    struct Pulse {
-        double time;
-        sdk::HapticTypes type;
-    };
-
     explicit RingStackPlay(int variant = 0,
                            std::shared_ptr<const RingStackLayouts> layouts = ShippedLayouts())
-        : game(Options(variant, std::move(layouts))) {
-        if (const sdk::LocalHaptics* haptics = game.Scene().haptics) _pulsesSeen = haptics->PulseCount();
-    }
+        : FingerPlay(Options(variant, std::move(layouts))) {}
 
     static tidepool::testing::GameTestWorld::Options Options(
         int variant, std::shared_ptr<const RingStackLayouts> layouts) {
@@ -67,7 +57,6 @@ public:
         return options;
     }
 
-    engine::World& World() { return game.World(); }
     RingStackMiniGameManager& Manager() const {
         return *dynamic_cast<RingStackMiniGameManager*>(
             core::MiniGameSystemManager::CurrentMiniGameManager());
@@ -94,25 +83,11 @@ public:
                engine::Vector2{0, PolesController::kFingerOffsetPixels};
     }
 
-    // One finger event, dispatched in the frame this runs.
-    void Down(engine::Vector2 at, int pointerId = 0) {
-        Events().PointerDown(pointerId, at);
-        Frame();
-    }
-    void MoveFinger(engine::Vector2 to, int pointerId = 0) {
-        Events().PointerMove(pointerId, to);
-        Frame();
-    }
-    void Up(engine::Vector2 at, int pointerId = 0) {
-        Events().PointerUp(pointerId, at);
-        Frame();
-    }
     // Down on a pole, then in steps to a point, one move a frame.
     void PressAndDrag(int pole, engine::Vector2 to, int pointerId = 0, int steps = 6) {
         const engine::Vector2 from = PressPoint(pole);
         Down(from, pointerId);
-        for (int i = 1; i <= steps; ++i)
-            MoveFinger(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), pointerId);
+        MoveFingerInSteps(from, to, steps, pointerId);
     }
     // Carries the top ring of one pole over another, holds until it hangs still there, lets go.
     void Carry(int from, int to, int pointerId = 0) {
@@ -139,25 +114,6 @@ public:
         Carry(from, to);
         RunUntilSettled();
     }
-
-    void Frame() {
-        game.World().Frame();
-        const sdk::LocalHaptics* haptics = game.Scene().haptics;
-        if (haptics && haptics->PulseCount() != _pulsesSeen) {
-            _pulsesSeen = haptics->PulseCount();
-            pulses.push_back({game.World().Time().Time(), haptics->LastPulse()});
-        }
-    }
-    void RunFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) Frame();
-    }
-
-    tidepool::testing::GameTestWorld game;
-    std::vector<Pulse> pulses;
-
-private:
-    engine::EventSystem& Events() { return game.World().System<engine::EventSystem>(); }
-    int _pulsesSeen = 0;
 };
 
 }  // namespace tidepool::minigames::ring_stack::testing

@@ -8,13 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/Animator.h"
-#include "engine/assets/AssetError.h"
 #include "engine/core/Subscription.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/overlays/TutorialHandOverlayUI.h"
 #include "game/ui/panels/GamePanelUI.h"
+#include "tests/game/ExpectAssetError.h"
+#include "tests/game/TutorialHandCheck.h"
 #include "tests/game/minigames/ring_stack/RingStackPlay.h"
 
 namespace tidepool::minigames::ring_stack::testing {
@@ -157,15 +158,8 @@ TEST(RingStackTest, NothingCanBePickedUpUntilTheCarriedRingHasLanded) {
 
 TEST(RingStackTest, TutorialHandShowsAfterTwoSecondsAndEndsOnTheFirstPressOfAnyPole) {
     RingStackPlay play(0);
-    auto* hand = ui::UIManager::Instance()->GetOverlayUI<ui::TutorialHandOverlayUI>(
-        ui::OverlayTypes::TutorialHandOverlayUI);
+    ui::TutorialHandOverlayUI* hand = tidepool::testing::ExpectHandShowsAfterTwoSeconds(play);
     ASSERT_NE(hand, nullptr);
-    play.RunFor(1.9);
-    EXPECT_FALSE(hand->IsHandShown());
-    play.RunFor(0.2);
-    EXPECT_TRUE(hand->IsHandShown());
-    play.RunFor(3);
-    EXPECT_TRUE(hand->IsHandShown()) << "the drag repeats until the player presses";
 
     // The empty pole has nothing to pick up, but the press still ends the hand.
     play.Down(play.PressPoint(2));
@@ -401,13 +395,7 @@ TEST(RingStackTest, LayoutsNameTheFileAndFieldOfWhatCannotBePlayed) {
         } else {
             broken[at] = c.value;
         }
-        try {
-            LoadWithVariant(broken);
-            ADD_FAILURE() << "accepted: " << c.message;
-        } catch (const engine::AssetError& e) {
-            EXPECT_NE(std::string(e.what()).find("variant.json"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        tidepool::testing::ExpectAssetError([&] { LoadWithVariant(broken); }, "variant.json", c.message);
     }
 }
 

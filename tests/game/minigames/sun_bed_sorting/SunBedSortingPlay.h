@@ -3,8 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/World.h"
-#include "engine/input/EventSystem.h"
 #include "engine/render/Camera.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MiniGameSystemManager.h"
@@ -15,8 +13,7 @@
 #include "game/minigames/sun_bed_sorting/SunBedSortingController.h"
 #include "game/minigames/sun_bed_sorting/SunBedSortingMiniGameManager.h"
 #include "game/minigames/sun_bed_sorting/SunBedSortingTemplate.h"
-#include "sdk/haptics/LocalHaptics.h"
-#include "tests/game/GameTestWorld.h"
+#include "tests/game/FingerPlay.h"
 
 namespace tidepool::minigames::sun_bed_sorting::testing {
 
@@ -42,19 +39,12 @@ inline std::shared_ptr<const SunBedSortingContent> OneLevel(
 }
 
 // The whole start-up scene playing one Sun Bed Sorting level (Qa, with the variant given) and a finger to
-// play it with through the engine's event system. Remembers every haptic pulse with the time it fired.
-class SunBedSortingPlay {
+// play it with.
+class SunBedSortingPlay : public tidepool::testing::FingerPlay {
 public:
-    struct Pulse {
-        double time;
-        sdk::HapticTypes type;
-    };
-
     explicit SunBedSortingPlay(int variant = 0,
                                std::shared_ptr<const SunBedSortingContent> content = ShippedContent())
-        : game(Options(variant, std::move(content))) {
-        if (const sdk::LocalHaptics* haptics = game.Scene().haptics) _pulsesSeen = haptics->PulseCount();
-    }
+        : FingerPlay(Options(variant, std::move(content))) {}
 
     static tidepool::testing::GameTestWorld::Options Options(
         int variant, std::shared_ptr<const SunBedSortingContent> content) {
@@ -100,24 +90,10 @@ public:
         return ScreenOf(Place(place).ObjectPlacePivot()->Position());
     }
 
-    // One finger event, dispatched in the frame this runs.
-    void Down(engine::Vector2 at, int pointerId = 0) {
-        Events().PointerDown(pointerId, at);
-        Frame();
-    }
-    void MoveFinger(engine::Vector2 to, int pointerId = 0) {
-        Events().PointerMove(pointerId, to);
-        Frame();
-    }
-    void Up(engine::Vector2 at, int pointerId = 0) {
-        Events().PointerUp(pointerId, at);
-        Frame();
-    }
     // A pressed finger from from to to in steps, one move a frame, and two more frames for the physics to
     // see where it went.
     void DragFinger(engine::Vector2 from, engine::Vector2 to, int pointerId = 0, int steps = 10) {
-        for (int i = 1; i <= steps; ++i)
-            MoveFinger(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)), pointerId);
+        MoveFingerInSteps(from, to, steps, pointerId);
         RunFrames(2);
     }
     void PressAndDrag(engine::Vector2 from, engine::Vector2 to, int pointerId = 0) {
@@ -135,32 +111,6 @@ public:
         Carry(from, to);
         RunFor(ObjectToSort::kDropSeconds + 0.1);
     }
-
-    void Frame() {
-        game.World().Frame();
-        const sdk::LocalHaptics* haptics = game.Scene().haptics;
-        if (haptics && haptics->PulseCount() != _pulsesSeen) {
-            _pulsesSeen = haptics->PulseCount();
-            pulses.push_back({game.World().Time().Time(), haptics->LastPulse()});
-        }
-    }
-    void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
-    }
-    void RunFor(double seconds) { RunFrames(static_cast<int>(seconds * 60 + 0.5)); }
-
-    std::vector<sdk::HapticTypes> PulseTypes() const {
-        std::vector<sdk::HapticTypes> types;
-        for (const Pulse& pulse : pulses) types.push_back(pulse.type);
-        return types;
-    }
-
-    tidepool::testing::GameTestWorld game;
-    std::vector<Pulse> pulses;
-
-private:
-    engine::EventSystem& Events() { return game.World().System<engine::EventSystem>(); }
-    int _pulsesSeen = 0;
 };
 
 }  // namespace tidepool::minigames::sun_bed_sorting::testing

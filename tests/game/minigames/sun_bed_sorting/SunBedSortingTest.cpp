@@ -9,13 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/Animator.h"
-#include "engine/assets/AssetError.h"
 #include "engine/core/Subscription.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/VibrationManager.h"
 #include "game/minigames/sun_bed_sorting/InputContainer.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/panels/GamePanelUI.h"
+#include "tests/game/ExpectAssetError.h"
 #include "tests/game/minigames/sun_bed_sorting/SunBedSortingPlay.h"
 
 namespace tidepool::minigames::sun_bed_sorting::testing {
@@ -389,16 +389,9 @@ TEST(SunBedSortingTest, ContentNamesTheFileAndFieldOfWhatCannotBePlayed) {
         {"/look/placeTriggerSize", 0.7, "look.placeTriggerSize: must be less than itemSize"},
         {"/look/itemSize", 1.9, "look.itemSize: too big for placeSpacing"},
     };
-    for (const Case& c : cases) {
-        try {
-            LoadChanged(c.pointer, c.value);
-            ADD_FAILURE() << "accepted: " << c.message;
-        } catch (const engine::AssetError& e) {
-            EXPECT_NE(std::string(e.what()).find("sun_bed_sorting_layouts.json"), std::string::npos)
-                << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
-    }
+    for (const Case& c : cases)
+        tidepool::testing::ExpectAssetError([&] { LoadChanged(c.pointer, c.value); },
+                                            "sun_bed_sorting_layouts.json", c.message);
 }
 
 }  // namespace

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/VibrationManager.h"
-#include "game/ui/popups/RewardedOptionPopupUI.h"
-#include "game/ui/popups/RewardedOptionPopupVariantUI.h"
 #include "services/CV_AdUtility.h"
+#include "tests/game/SecondChance.h"
 #include "tests/game/minigames/water_ball/WaterBallGame.h"
 
 namespace tidepool::minigames::water_ball::testing {
@@ -224,36 +222,16 @@ TEST(WaterBallTest, TapsWhileNoTapIsAwaitedAreIgnoredButStopThePulses) {
 }
 
 TEST(WaterBallTest, TheSecondChanceRestartsOnAWatchedVideoAndEndsTheLevelOtherwise) {
-    enum class Answer { Watch, NoThanks };
-    struct Case {
-        const char* name;
-        Answer answer;
-        bool videoRewards;
-        bool restarts;
-    };
-    const Case cases[] = {
-        {"video watched to the reward", Answer::Watch, true, true},
-        {"video closed early", Answer::Watch, false, false},
-        {"no thanks", Answer::NoThanks, true, false},
-    };
-    for (const Case& c : cases) {
+    for (const tidepool::testing::SecondChanceCase& c : tidepool::testing::kSecondChanceCases) {
         SCOPED_TRACE(c.name);
         WaterBallGame f([&](services::ConveyoOptions& options) {
-            if (!c.videoRewards) {
-                options.sdk.ads.rewardProbability = 0.0;
-                options.sdk.ads.closeProbability = 1.0;
-            }
+            tidepool::testing::SetUpVideo(options, c);
         });
         engine::Ref<Manager> first(WaterBallGame::Manager());
         for (int miss = 0; miss < 3; ++miss) ASSERT_TRUE(f.MissAndWait());
         ASSERT_TRUE(f.game.RunUntil(WaterBallGame::PopupOpen, 1.0));
 
-        auto* popup = ui::UIManager::Instance()->GetPopupUI<ui::RewardedOptionPopupUI>(
-            ui::PopupTypes::RewardedOptionPopup);
-        ui::RewardedOptionPopupVariantUI* offer = popup->CurrentVariant();
-        engine::Button* button = c.answer == Answer::Watch ? offer->RetryButton() : offer->NoThanksButton();
-        ASSERT_TRUE(f.game.RunUntil([&] { return button->IsInteractable(); }, 2.0));
-        f.game.Tap(*button);
+        ASSERT_TRUE(tidepool::testing::AnswerSecondChance(f.game, c));
         ASSERT_TRUE(f.game.RunUntil([&] { return f.restarted > 0 || !f.completed.empty(); }, 10.0));
 
         if (c.restarts) {
