@@ -57,6 +57,8 @@ void BM_RenderCrossySharksFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderCrossySharksFrame)
     ->Unit(benchmark::kMillisecond)
+    // llvmpipe draws on its own threads: the wall time is the frame's cost.
+    ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
