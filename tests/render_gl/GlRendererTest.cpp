@@ -294,6 +294,55 @@ TEST_F(GlRendererTest, UiFillsGroupsOrderAndPressedButtons) {
     EXPECT_TRUE(Near({255, 255, 255}, Shoot(1).At(400, 450), 0)) << "released";
 }
 
+// Images drawn as the procedural sprite they name: a shape inside their rect in their tint, second tones a
+// darker tint, anything unknown a plain rect; a held button darkens its sprite as it darkens a plain one.
+TEST_F(GlRendererTest, ImagesDrawTheProceduralSpriteTheyName) {
+    MakeCamera("Camera", {0, 0, -5}).SetClearFlags(CameraClearFlags::SolidColor);
+    Canvas& canvas = MakeCanvas(world, "Canvas", 0);
+    MakeImage(canvas.gameObject(), "backdrop", {0, 0, 540, 960})
+        .GetComponent<Image>()
+        ->SetColor(Color::Black());
+    const auto sprite = [&](const char* name, Rect place, Color color) -> GameObject& {
+        GameObject& go = MakeImage(canvas.gameObject(), name, place);
+        go.GetComponent<Image>()->SetSprite(name);
+        go.GetComponent<Image>()->SetColor(color);
+        return go;
+    };
+    const Color red{1, 0, 0, 1};
+    sprite("circle", {20, 740, 200, 200}, red);
+    sprite("no_such_sprite", {300, 740, 200, 200}, red);
+    sprite("ring", {20, 500, 200, 200}, red);
+    sprite("restart", {300, 500, 200, 200}, red);
+    sprite("button", {20, 300, 300, 150}, Color::White()).AddComponent<Button>();
+    sprite("coin", {350, 300, 150, 150}, Color::White());
+    sprite("hand", {20, 20, 180, 220}, Color::White());
+
+    Picture picture = Shoot(1);
+    EXPECT_TRUE(Near({255, 0, 0}, picture.At(120, 840), 1)) << "circle centre";
+    EXPECT_TRUE(Near({0, 0, 0}, picture.At(30, 750), 1)) << "outside the circle, inside its rect";
+    const Rgb edge = picture.At(190, 910);  // on the circle's edge up and to the right: partly covered
+    EXPECT_GT(edge.r, 0);
+    EXPECT_LT(edge.r, 255);
+    EXPECT_TRUE(Near({255, 0, 0}, picture.At(305, 745), 1)) << "an unknown name fills its whole rect";
+    EXPECT_TRUE(Near({0, 0, 0}, picture.At(120, 600), 1)) << "the ring's hole";
+    EXPECT_TRUE(Near({255, 0, 0}, picture.At(120, 680), 1)) << "the ring";
+    EXPECT_TRUE(Near({0, 0, 0}, picture.At(400, 600), 1)) << "the middle of the restart arrow";
+    EXPECT_TRUE(Near({255, 0, 0}, picture.At(400, 600 - 62), 1)) << "the bottom of its circle";
+    EXPECT_TRUE(Near({0, 0, 0}, picture.At(444, 644), 1)) << "its gap, up and to the right";
+    EXPECT_TRUE(Near({255, 255, 255}, picture.At(170, 400), 1)) << "the button's face";
+    EXPECT_TRUE(Near({179, 179, 179}, picture.At(170, 305), 2)) << "the button's lip";
+    EXPECT_TRUE(Near({0, 0, 0}, picture.At(21, 301), 1)) << "a rounded corner";
+    EXPECT_TRUE(Near({255, 255, 255}, picture.At(425, 375), 1)) << "the coin's face";
+    EXPECT_TRUE(Near({158, 158, 158}, picture.At(425, 302), 2)) << "the coin's rim";
+    EXPECT_TRUE(Near({255, 255, 255}, picture.At(20 + 54, 20 + 150), 1)) << "the pointing finger";
+    EXPECT_TRUE(Near({0, 0, 0}, picture.At(20 + 170, 20 + 210), 1)) << "beside the finger";
+
+    world.System<EventSystem>().PointerDown(0, {170, 400});
+    EXPECT_TRUE(Near({200, 200, 200}, Shoot(1).At(170, 400), 2)) << "pressed";
+    world.System<EventSystem>().PointerUp(0, {170, 400});
+    EXPECT_TRUE(Near({255, 255, 255}, Shoot(1).At(170, 400), 1)) << "released";
+}
+
 // A camera rendered once into a texture (a snapshot) keeps its picture on show after it is disabled, and a
 // texture that is destroyed takes its picture with it.
 TEST_F(GlRendererTest, SnapshotPictureStaysAfterItsCameraStops) {
