@@ -2,6 +2,7 @@
 // shot taken once the level-end popup has opened, with the run ending there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/popups/LevelEndPopupUI.h"
 #include "tests/render_gl/GlTestSupport.h"
@@ -39,7 +41,7 @@ TEST(LevelEndScreenshot, ShowsThePopupAtRestAndEndsTheRun) {
 
     bool popupOpen = false;
     engine::Rect panel, button;
-    engine::Color panelColor, buttonColor;
+    engine::Color panelColor, buttonColor, labelColor;
     game.SetLastFrameObserver([&](engine::World&) {
         popupOpen = ui::UIManager::ActivePopupType() == ui::PopupTypes::LevelEndPopup;
         auto* popup =
@@ -52,6 +54,9 @@ TEST(LevelEndScreenshot, ShowsThePopupAtRestAndEndsTheRun) {
         button = buttonObject->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
         panelColor = panelObject->gameObject().GetComponent<engine::Image>()->GetColor();
         buttonColor = buttonObject->gameObject().GetComponent<engine::Image>()->GetColor();
+        engine::Transform* label = buttonObject->Find("Label");
+        ASSERT_NE(label, nullptr);
+        labelColor = label->gameObject().GetComponent<engine::Text>()->GetColor();
     });
     const std::atomic<bool> stop{false};
     ASSERT_EQ(game.Run(stop), 0) << err.str();
@@ -68,6 +73,23 @@ TEST(LevelEndScreenshot, ShowsThePopupAtRestAndEndsTheRun) {
     EXPECT_GT(panel.width, 0.8f * 540);
     EXPECT_TRUE(Near(ToRgb(panelColor), picture.At(engine::Vector2{panel.x + 20, button.Center().y}), 12));
     EXPECT_TRUE(Near(ToRgb(buttonColor), picture.At(button.Center()), 30));
+    // The label's strokes over the button, centred on it (not half a button low, over the white panel).
+    // Inside the rounded corners and the antialiased edges, where only the label is white.
+    const int inset = 30;
+    int strokes = 0, left = picture.Width(), right = -1;
+    float sumY = 0;
+    for (int y = static_cast<int>(button.y) + 4; y < static_cast<int>(button.y + button.height) - 4; ++y)
+        for (int x = static_cast<int>(button.x) + inset;
+             x < static_cast<int>(button.x + button.width) - inset; ++x)
+            if (Near(ToRgb(labelColor), picture.At(x, y), 40)) {
+                ++strokes;
+                sumY += static_cast<float>(y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(strokes, 200);
+    EXPECT_NEAR((left + right) / 2.f, button.Center().x, 8);
+    EXPECT_NEAR(sumY / static_cast<float>(strokes), button.Center().y, 12);
 }
 
 }  // namespace
