@@ -7,7 +7,7 @@ namespace tidepool::render_gl {
 
 ProceduralSprite ProceduralSpriteNamed(std::string_view name) {
     using enum ProceduralSprite;
-    // A dozen names: a linear scan beats hashing and allocates nothing, every frame for every image.
+    // Sixteen names: a linear scan is cheap enough and allocates nothing, every frame for every image.
     static constexpr std::array<std::pair<std::string_view, ProceduralSprite>, 16> kNames{{
         {"rounded_rect", RoundedRect},
         {"panel", Panel},

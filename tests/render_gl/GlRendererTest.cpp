@@ -317,25 +317,34 @@ TEST_F(GlRendererTest, ImagesDrawTheProceduralSpriteTheyName) {
     sprite("coin", {350, 300, 150, 150}, Color::White());
     sprite("hand", {20, 20, 180, 220}, Color::White());
 
-    Picture picture = Shoot(1);
-    EXPECT_TRUE(Near({255, 0, 0}, picture.At(120, 840), 1)) << "circle centre";
-    EXPECT_TRUE(Near({0, 0, 0}, picture.At(30, 750), 1)) << "outside the circle, inside its rect";
+    const Picture picture = Shoot(1);
     const Rgb edge = picture.At(190, 910);  // on the circle's edge up and to the right: partly covered
     EXPECT_GT(edge.r, 0);
     EXPECT_LT(edge.r, 255);
-    EXPECT_TRUE(Near({255, 0, 0}, picture.At(305, 745), 1)) << "an unknown name fills its whole rect";
-    EXPECT_TRUE(Near({0, 0, 0}, picture.At(120, 600), 1)) << "the ring's hole";
-    EXPECT_TRUE(Near({255, 0, 0}, picture.At(120, 680), 1)) << "the ring";
-    EXPECT_TRUE(Near({0, 0, 0}, picture.At(400, 600), 1)) << "the middle of the restart arrow";
-    EXPECT_TRUE(Near({255, 0, 0}, picture.At(400, 600 - 62), 1)) << "the bottom of its circle";
-    EXPECT_TRUE(Near({0, 0, 0}, picture.At(444, 644), 1)) << "its gap, up and to the right";
-    EXPECT_TRUE(Near({255, 255, 255}, picture.At(170, 400), 1)) << "the button's face";
-    EXPECT_TRUE(Near({179, 179, 179}, picture.At(170, 305), 2)) << "the button's lip";
-    EXPECT_TRUE(Near({0, 0, 0}, picture.At(21, 301), 1)) << "a rounded corner";
-    EXPECT_TRUE(Near({255, 255, 255}, picture.At(425, 375), 1)) << "the coin's face";
-    EXPECT_TRUE(Near({158, 158, 158}, picture.At(425, 302), 2)) << "the coin's rim";
-    EXPECT_TRUE(Near({255, 255, 255}, picture.At(20 + 54, 20 + 150), 1)) << "the pointing finger";
-    EXPECT_TRUE(Near({0, 0, 0}, picture.At(20 + 170, 20 + 210), 1)) << "beside the finger";
+    struct Pixel {
+        int x, y;
+        Rgb expected;
+        int tolerance;
+        const char* what;
+    };
+    const Pixel pixels[] = {
+        {120, 840, {255, 0, 0}, 1, "the circle's centre"},
+        {30, 750, {0, 0, 0}, 1, "outside the circle, inside its rect"},
+        {305, 745, {255, 0, 0}, 1, "an unknown name fills its whole rect"},
+        {120, 600, {0, 0, 0}, 1, "the ring's hole"},
+        {120, 680, {255, 0, 0}, 1, "the ring"},
+        {400, 600, {0, 0, 0}, 1, "the middle of the restart arrow"},
+        {400, 538, {255, 0, 0}, 1, "the bottom of its circle"},
+        {444, 644, {0, 0, 0}, 1, "its gap, up and to the right"},
+        {170, 400, {255, 255, 255}, 1, "the button's face"},
+        {170, 305, {179, 179, 179}, 2, "the button's lip"},
+        {21, 301, {0, 0, 0}, 1, "a rounded corner"},
+        {425, 375, {255, 255, 255}, 1, "the coin's face"},
+        {425, 302, {158, 158, 158}, 2, "the coin's rim"},
+        {74, 170, {255, 255, 255}, 1, "the pointing finger"},
+        {190, 230, {0, 0, 0}, 1, "beside the finger"},
+    };
+    for (const Pixel& p : pixels) EXPECT_TRUE(Near(p.expected, picture.At(p.x, p.y), p.tolerance)) << p.what;
 
     world.System<EventSystem>().PointerDown(0, {170, 400});
     EXPECT_TRUE(Near({200, 200, 200}, Shoot(1).At(170, 400), 2)) << "pressed";
