@@ -44,6 +44,8 @@ SpriteBatch::SpriteBatch()
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, At(offsetof(Vertex, local)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, At(offsetof(Vertex, params)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, stride, At(offsetof(Vertex, shape)));
     glBindVertexArray(0);
 }
 
@@ -54,18 +56,20 @@ SpriteBatch::~SpriteBatch() {
 }
 
 void SpriteBatch::Add(GLuint texture, Kind kind, const Corner (&corners)[4], engine::Color color,
-                      RadialFill radial) {
+                      RadialFill radial, SpriteShape shape) {
     const size_t quad = _vertices.size() / 4;
     if (_runs.empty() || _runs.back().texture != texture) _runs.push_back({texture, quad, 0});
     ++_runs.back().quads;
     const engine::Vector4 params{static_cast<float>(kind), radial.amount, static_cast<float>(radial.origin),
                                  radial.clockwise ? 1.f : 0.f};
+    const engine::Vector3 shapeData{static_cast<float>(shape.sprite), shape.size.x, shape.size.y};
     for (const Corner& corner : corners)
         _vertices.push_back({corner.position,
                              corner.uv,
                              {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)},
                              corner.local,
-                             params});
+                             params,
+                             shapeData});
 }
 
 void SpriteBatch::Flush(const engine::Matrix4x4& viewProjection) {

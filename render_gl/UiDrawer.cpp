@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "render_gl/Font.h"
+#include "render_gl/ProceduralSprite.h"
 #include "render_gl/RenderTargets.h"
 #include "render_gl/SpriteBatch.h"
 #include "render_gl/TextLayout.h"
@@ -128,7 +129,11 @@ void UiDrawer::DrawCanvas(const engine::Canvas& canvas) {
             const Rect uv{(visible.x - full.x) / full.width, (visible.y - full.y) / full.height,
                           visible.width / full.width, visible.height / full.height};
             place.Quad(visible, uv, corners);
-            _r.sprites.Add(_r.whiteTexture, SpriteBatch::Kind::Texture, corners, color, radial);
+            const ProceduralSprite sprite = ProceduralSpriteNamed(image.Sprite());
+            _r.sprites.Add(
+                _r.whiteTexture,
+                sprite == ProceduralSprite::Plain ? SpriteBatch::Kind::Texture : SpriteBatch::Kind::Shape,
+                corners, color, radial, {sprite, {full.width, full.height}});
         } else if (type == typeid(engine::RawImage)) {
             const engine::RenderTexture* texture = static_cast<const engine::RawImage&>(*graphic).Texture();
             // A texture nothing has drawn into yet has no picture to show.

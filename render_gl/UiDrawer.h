@@ -19,8 +19,8 @@ class TextLayout;
 
 // Draws the world's UI canvases over the cameras' pictures: lowest sorting order first (equal orders in the
 // order they were enabled), each canvas in its draw order (parents under children, earlier siblings under
-// later ones). Images are their colour (sprites are not drawn: the game has no sprite assets, so every image
-// is a tinted rectangle) with horizontal, vertical and radial fills; raw images show what a camera drew into
+// later ones). Images are the procedural sprite their sprite names (a tinted rectangle for any other name: the
+// game has no sprite assets) with horizontal, vertical and radial fills; raw images show what a camera drew into
 // their texture; texts wrap at their rect's width. A canvas group's alpha fades everything below it, and a
 // button or slider tints its graphic by its state the way the engine's default colour block does.
 class UiDrawer {

@@ -57,14 +57,21 @@ Plays Tidepool. With a display it opens a window and the mouse is the finger; wi
                          folder, then exits (after --levels N plays of it, default 1)
   --transcript FILE      one JSON line per level event (loaded, started, completed, restarted) and per
                          chest-room event (chest_room_opened, chest_opened, chest_room_closed)
+  --screenshot FILE.png  renders offscreen (or in the window, with a display and no --headless) on the
+                         virtual clock and writes the last frame of the run to FILE.png (540 x 960)
+  --screenshot-at WHEN   last-frame (default), or level-end: the shot is the first level-end popup once
+                         it has opened, and the run ends there (needs --screenshot)
   --verbose              every line of the game's log (by default only warnings and errors)
 
-Exit status: 0 when done, 1 when the run ended without reaching --levels, 2 for a bad option.
+Exit status: 0 when done, 1 when the run ended without reaching --levels (or without the level-end popup
+--screenshot-at level-end waited for), 2 for a bad option or an output that cannot be made (a file that
+cannot be written, no OpenGL for --screenshot).
 )";
 }
 
 ParsedOptions ParseAppOptions(std::span<const std::string_view> args) {
     AppOptions options;
+    bool screenshotAtGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string_view option = args[i];
         std::optional<std::string_view> inlineValue;
@@ -141,12 +148,26 @@ ParsedOptions ParseAppOptions(std::span<const std::string_view> args) {
         } else if (name == "--transcript") {
             if (auto error = needValue()) return *error;
             options.transcript = std::filesystem::path(value);
+        } else if (name == "--screenshot") {
+            if (auto error = needValue()) return *error;
+            options.screenshot = std::filesystem::path(value);
+        } else if (name == "--screenshot-at") {
+            if (auto error = needValue()) return *error;
+            if (value == "last-frame")
+                options.screenshotAt = AppOptions::ScreenshotMoment::LastFrame;
+            else if (value == "level-end")
+                options.screenshotAt = AppOptions::ScreenshotMoment::LevelEnd;
+            else
+                return bad("is not a moment for the screenshot (last-frame or level-end)");
+            screenshotAtGiven = true;
         } else {
             return OptionError{"unknown option '" + std::string(args[i]) + "' (see --help)"};
         }
     }
     if (options.play && options.remoteConfig)
         return OptionError{"--play runs a level alone, without remote settings: drop --remote-config"};
+    if (screenshotAtGiven && !options.screenshot)
+        return OptionError{"--screenshot-at says when to take the --screenshot: give --screenshot FILE.png"};
     return options;
 }
 

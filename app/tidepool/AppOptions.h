@@ -34,6 +34,12 @@ struct AppOptions {
     std::optional<bool> developmentServices;
     std::optional<core::LevelIDs> play;
     std::optional<std::filesystem::path> transcript;
+    // A PNG of the screen (540 x 960 offscreen, or the window's) taken on the virtual clock. The shot is
+    // the last frame of the run, or, with ScreenshotMoment::LevelEnd, the first level-end popup once it is
+    // fully open, after which the run ends.
+    std::optional<std::filesystem::path> screenshot;
+    enum class ScreenshotMoment { LastFrame, LevelEnd };
+    ScreenshotMoment screenshotAt = ScreenshotMoment::LastFrame;
 };
 
 struct HelpRequested {};

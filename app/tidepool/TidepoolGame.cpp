@@ -9,6 +9,7 @@
 
 #include "app/tidepool/LevelTranscript.h"
 #include "app/tidepool/PlayerStorage.h"
+#include "app/tidepool/Screenshot.h"
 #include "bots/Autoplayer.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/World.h"
@@ -26,8 +27,10 @@
 #include "game/minigames/hit_the_balloon/HitTheBalloonTemplate.h"
 #include "game/minigames/water_ball/WaterBallTemplate.h"
 #include "game/minigames/sun_bed_sorting/SunBedSortingTemplate.h"
+#include "render_gl/GlError.h"
 #include "render_gl/GlRenderer.h"
 #include "render_gl/GlWindow.h"
+#include "render_gl/OffscreenGl.h"
 #include "sdk/common/SdkEnvironment.h"
 #include "sdk/remote_config/JsonFileTransport.h"
 #include "sdk/remote_config/RemoteConfigSource.h"
@@ -136,26 +139,61 @@ int TidepoolGame::Run(const std::atomic<bool>& stop) {
         }
     }
 
+    if (_options.screenshot) {
+        std::string why;
+        if (!Screenshot::CheckWritable(*_options.screenshot, why)) {
+            _err << kName << ": --screenshot: " << why << "\n";
+            return 2;
+        }
+    }
+    const bool screenshot = _options.screenshot.has_value();
+
     std::unique_ptr<render_gl::GlWindow> window;
     if (!_options.headless) {
         std::string why;
         render_gl::WindowOptions windowOptions;
         windowOptions.title = "Tidepool";
+        // A screenshot run goes at the virtual clock's pace, not the display's.
+        if (screenshot) {
+            windowOptions.vsync = false;
+            windowOptions.targetFrameRate = 0;
+        }
         window = render_gl::GlWindow::Open(windowOptions, why);
         if (!window) _err << kName << ": no window (" << why << "); running headless\n";
     }
     if (!window && !_options.autoplay)
         _err << kName
              << ": headless and nobody plays: the game waits for taps that never come (try --autoplay)\n";
-
-    engine::World world(window ? std::unique_ptr<engine::Clock>(std::make_unique<engine::RealClock>())
-                               : std::make_unique<engine::VirtualClock>(),
-                        _options.seed);
-    if (window) {
-        window->PumpEvents(world);
-        world.System<engine::RenderSystem>().SetRenderer(std::make_unique<render_gl::GlRenderer>(
-            render_gl::GlRenderer::Options{render_gl::GlRenderer::ScreenTarget::Window, {}}));
+    // Without a window a screenshot is drawn offscreen, at the world's screen size (540 x 960).
+    std::unique_ptr<render_gl::OffscreenGl> offscreen;
+    if (screenshot && !window) {
+        std::string why;
+        offscreen = render_gl::OffscreenGl::Create(why);
+        if (!offscreen) {
+            _err << kName << ": --screenshot: no OpenGL to draw with (" << why << ")\n";
+            return 2;
+        }
     }
+
+    engine::World world(window && !screenshot
+                            ? std::unique_ptr<engine::Clock>(std::make_unique<engine::RealClock>())
+                            : std::make_unique<engine::VirtualClock>(),
+                        _options.seed);
+    if (window) window->PumpEvents(world);
+    if (window || offscreen) {
+        try {
+            world.System<engine::RenderSystem>().SetRenderer(std::make_unique<render_gl::GlRenderer>(
+                render_gl::GlRenderer::Options{window ? render_gl::GlRenderer::ScreenTarget::Window
+                                                      : render_gl::GlRenderer::ScreenTarget::Offscreen,
+                                               {}}));
+        } catch (const render_gl::GlError& e) {
+            if (!screenshot) throw;
+            _err << kName << ": --screenshot: cannot draw (" << e.what() << ")\n";
+            return 2;
+        }
+    }
+    std::optional<Screenshot> shot;
+    if (screenshot) shot.emplace(*_options.screenshot, _options.screenshotAt);
 
     // Before the start-up scene, so that it hears the first level load.
     auto& levels = world.MainScene().CreateGameObject("LevelTranscript").AddComponent<LevelTranscript>();
@@ -188,18 +226,40 @@ int TidepoolGame::Run(const std::atomic<bool>& stop) {
                                 : std::string(", progress in memory"))
          << std::endl;
 
+    const bool shotEndsTheRun = shot && shot->Moment() == AppOptions::ScreenshotMoment::LevelEnd;
     for (;;) {
         if (stop) return 130;
         if (window && !window->PumpEvents(world)) break;
         world.Frame();
-        if (window) window->SwapBuffers();
-        if (_options.levels && levels.CompletedLevels() >= *_options.levels) return 0;
-        if (_options.frames && world.Time().FrameCount() >= *_options.frames) break;
+        // The status this frame ends the run with, if it does.
+        std::optional<int> status;
+        if (_options.levels && levels.CompletedLevels() >= *_options.levels && !shotEndsTheRun) status = 0;
+        if (!status && _options.frames && world.Time().FrameCount() >= *_options.frames)
+            status = shotEndsTheRun || _options.levels ? 1 : 0;
         if (scene.gameManager->ManagersInitialized() && scene.levelManager->Levels().empty()) {
             _err << kName << ": no playable level in the level order\n";
-            return 1;
+            status = 1;
+        }
+        if (shot && shot->Due(world.Time().FrameCount(), status.has_value())) {
+            std::string why;
+            if (!shot->Take(world, why)) {
+                _err << kName << ": --screenshot: " << why << "\n";
+                return 2;
+            }
+            _out << kName << ": screenshot of frame " << world.Time().FrameCount() << " in "
+                 << shot->Path().string() << std::endl;
+            if (shotEndsTheRun) status = 0;
+        }
+        if (window) window->SwapBuffers();
+        if (status) {
+            if (_lastFrameObserver) _lastFrameObserver(world);
+            if (shot && !shot->Taken())
+                _err << kName << ": --screenshot: the run ended before a level-end popup came up\n";
+            return *status;
         }
     }
+    if (_lastFrameObserver) _lastFrameObserver(world);
+    if (shot && !shot->Taken()) _err << kName << ": --screenshot: no shot, the window was closed\n";
     return _options.levels ? 1 : 0;
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
 #include "app/tidepool/AppOptions.h"
 #include "game/core/StartupScene.h"
+
+namespace tidepool::engine {
+class World;
+}
 
 namespace tidepool::app {
 
@@ -21,8 +26,15 @@ public:
     // The mini-games the game can play: each one's template.
     static std::vector<core::MiniGameTemplateRegistration> PlayableMiniGames();
 
+    // Called with the world once the run's last frame is done, before the world goes: for tests that replay
+    // a run and look at where it left things.
+    void SetLastFrameObserver(std::function<void(engine::World&)> observer) {
+        _lastFrameObserver = std::move(observer);
+    }
+
 private:
     AppOptions _options;
+    std::function<void(engine::World&)> _lastFrameObserver;
     std::ostream& _out;
     std::ostream& _err;
 };

@@ -46,9 +46,10 @@ void RectTransform::Refresh(const LayoutSpace& parent) const {
     Transform& t = transform();
     const Vector3 local = t.LocalPosition();
     const Vector2 localXY{local.x, local.y};
-    // Moved by other code (a tween, a re-parenting that kept the world position): that position stands,
-    // measured from the anchor point as it is now.
-    const bool movedElsewhere = !_synced || localXY != _written;
+    // Moved by other code (a tween, a re-parenting that kept the world position, a placement made before
+    // the rect existed): that position stands, measured from the anchor point as it is now. A Transform still
+    // at the origin every Transform starts at was never moved, so a fresh object's anchoredPosition stands.
+    const bool movedElsewhere = localXY != _written;
 
     if (_dirty || parent.stamp != _parentStamp) {
         const Vector2 span = _anchorMax - _anchorMin;
@@ -67,7 +68,6 @@ void RectTransform::Refresh(const LayoutSpace& parent) const {
     const Vector2 wanted = _anchorPoint + _anchoredPosition;
     if (wanted != localXY) t.SetLocalPosition({wanted.x, wanted.y, local.z});
     _written = wanted;
-    _synced = true;
 }
 
 template <class F>

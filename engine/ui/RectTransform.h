@@ -16,12 +16,13 @@ class GameObject;
 // laid out in the parent's rect (the parent RectTransform's, or the canvas's): its size is the parent's size
 // times (anchorMax - anchorMin) plus sizeDelta, and its pivot sits at anchoredPosition from the anchor point.
 // The pivot is the Transform's local position: the Transform's x and y follow anchoredPosition, and a
-// Transform moved by other code (a tween, SetParent keeping the world position, the first meeting of the two)
-// sets anchoredPosition from where it now is, so both always agree when read. Re-parenting without keeping
-// the world position keeps anchoredPosition, as UI prefabs expect. A canvas drives its own RectTransform (the
-// whole screen in canvas units) and its Transform (screen centre, scaled by the scale factor), so world
-// positions under a canvas are screen pixels and the Transform's scale and rotation apply to hits and
-// drawing.
+// Transform moved by other code (a tween, SetParent keeping the world position, a placement made before the
+// rect was added) sets anchoredPosition from where it now is, so both always agree when read. A Transform
+// nobody moved (still at its parent's origin) is not a placement: a fresh object sits at its anchor point.
+// Re-parenting without keeping the world position keeps anchoredPosition, as UI prefabs expect. A canvas
+// drives its own RectTransform (the whole screen in canvas units) and its Transform (screen centre, scaled by
+// the scale factor), so world positions under a canvas are screen pixels and the Transform's scale and
+// rotation apply to hits and drawing.
 //
 // Everything is computed lazily and cached: a rect is recomputed only when its own values or its parent's
 // rect changed (tracked by stamps), and the Transform is written only when the position it should have moved.
@@ -81,11 +82,10 @@ private:
 
     mutable Rect _rect;
     mutable Vector2 _anchorPoint{0};  // where anchoredPosition is measured from, in the parent's local space
-    mutable Vector2 _written{0};      // the Transform position we last agreed on
+    mutable Vector2 _written{0};      // the Transform position we last agreed on; a new Transform's at first
     mutable unsigned _stamp = 0;
     mutable unsigned _parentStamp = 0;
     mutable bool _dirty = true;
-    mutable bool _synced = false;
 };
 
 }  // namespace tidepool::engine

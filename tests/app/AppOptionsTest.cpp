@@ -51,6 +51,24 @@ TEST(AppOptions, ARemoteSourceMustBeAFileOrAPlainHttpAddress) {
         Parse({"--play", "Aa", "--remote-config", "http://127.0.0.1:8080/rc"})));
 }
 
+TEST(AppOptions, AScreenshotIsTheLastFrameUnlessAskedForTheLevelEnd) {
+    const AppOptions last = std::get<AppOptions>(Parse({"--screenshot", "/tmp/s.png"}));
+    EXPECT_EQ(last.screenshot, std::filesystem::path("/tmp/s.png"));
+    EXPECT_EQ(last.screenshotAt, AppOptions::ScreenshotMoment::LastFrame);
+    const AppOptions end =
+        std::get<AppOptions>(Parse({"--screenshot-at=level-end", "--screenshot=/tmp/s.png"}));
+    EXPECT_EQ(end.screenshotAt, AppOptions::ScreenshotMoment::LevelEnd);
+    EXPECT_FALSE(std::get<AppOptions>(Parse({})).screenshot);
+    // A moment with no shot to take, or one the game does not know.
+    for (auto args : {std::vector<std::string_view>{"--screenshot-at", "level-end"},
+                      std::vector<std::string_view>{"--screenshot", "s.png", "--screenshot-at", "now"},
+                      std::vector<std::string_view>{"--screenshot"}}) {
+        const ParsedOptions parsed = ParseAppOptions(args);
+        ASSERT_TRUE(std::holds_alternative<OptionError>(parsed)) << args.back();
+        EXPECT_NE(std::get<OptionError>(parsed).message.find("--screenshot"), std::string::npos);
+    }
+}
+
 TEST(AppOptions, TheDataFolderFollowsTheXdgRule) {
     const char* savedXdg = std::getenv("XDG_DATA_HOME");
     const std::string xdg = savedXdg ? savedXdg : "";

@@ -26,6 +26,17 @@ expect(2 "--services: 'staging' is not a services set" --services staging)
 expect(2 "--play: 'Zz' is not a level identifier" --play Zz)
 expect(2 "--remote-config: '${WORK}/missing.json' cannot be used" --remote-config "${WORK}/missing.json")
 expect(2 "--headless takes no value" --headless=yes)
+expect(2 "--screenshot: cannot write ${WORK}/no-folder/shot.png"
+       --headless --autoplay --play Aa --screenshot "${WORK}/no-folder/shot.png")
+# No OpenGL at all (glvnd finds no EGL vendor): said so, no file, no crash.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json
+                        "${TIDEPOOL}" --headless --autoplay --play Aa --screenshot "${WORK}/no-gl.png"
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 2 OR NOT err MATCHES "--screenshot: no OpenGL to draw with" OR EXISTS "${WORK}/no-gl.png")
+  message(FATAL_ERROR "--screenshot without OpenGL: exit ${status}\n${err}")
+endif()
+expect(2 "--screenshot-at says when to take the --screenshot" --screenshot-at level-end)
+
 # A level that exists but whose mini-game is not built yet.
 expect(2 "--play: level Ba is JumpPillow, which cannot be played yet" --play Ba)
 

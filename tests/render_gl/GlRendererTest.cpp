@@ -294,6 +294,64 @@ TEST_F(GlRendererTest, UiFillsGroupsOrderAndPressedButtons) {
     EXPECT_TRUE(Near({255, 255, 255}, Shoot(1).At(400, 450), 0)) << "released";
 }
 
+// Images drawn as the procedural sprite they name: a shape inside their rect in their tint, second tones a
+// darker tint, anything unknown a plain rect; a held button darkens its sprite as it darkens a plain one.
+TEST_F(GlRendererTest, ImagesDrawTheProceduralSpriteTheyName) {
+    MakeCamera("Camera", {0, 0, -5}).SetClearFlags(CameraClearFlags::SolidColor);
+    Canvas& canvas = MakeCanvas(world, "Canvas", 0);
+    MakeImage(canvas.gameObject(), "backdrop", {0, 0, 540, 960})
+        .GetComponent<Image>()
+        ->SetColor(Color::Black());
+    const auto sprite = [&](const char* name, Rect place, Color color) -> GameObject& {
+        GameObject& go = MakeImage(canvas.gameObject(), name, place);
+        go.GetComponent<Image>()->SetSprite(name);
+        go.GetComponent<Image>()->SetColor(color);
+        return go;
+    };
+    const Color red{1, 0, 0, 1};
+    sprite("circle", {20, 740, 200, 200}, red);
+    sprite("no_such_sprite", {300, 740, 200, 200}, red);
+    sprite("ring", {20, 500, 200, 200}, red);
+    sprite("restart", {300, 500, 200, 200}, red);
+    sprite("button", {20, 300, 300, 150}, Color::White()).AddComponent<Button>();
+    sprite("coin", {350, 300, 150, 150}, Color::White());
+    sprite("hand", {20, 20, 180, 220}, Color::White());
+
+    const Picture picture = Shoot(1);
+    const Rgb edge = picture.At(190, 910);  // on the circle's edge up and to the right: partly covered
+    EXPECT_GT(edge.r, 0);
+    EXPECT_LT(edge.r, 255);
+    struct Pixel {
+        int x, y;
+        Rgb expected;
+        int tolerance;
+        const char* what;
+    };
+    const Pixel pixels[] = {
+        {120, 840, {255, 0, 0}, 1, "the circle's centre"},
+        {30, 750, {0, 0, 0}, 1, "outside the circle, inside its rect"},
+        {305, 745, {255, 0, 0}, 1, "an unknown name fills its whole rect"},
+        {120, 600, {0, 0, 0}, 1, "the ring's hole"},
+        {120, 680, {255, 0, 0}, 1, "the ring"},
+        {400, 600, {0, 0, 0}, 1, "the middle of the restart arrow"},
+        {400, 538, {255, 0, 0}, 1, "the bottom of its circle"},
+        {444, 644, {0, 0, 0}, 1, "its gap, up and to the right"},
+        {170, 400, {255, 255, 255}, 1, "the button's face"},
+        {170, 305, {179, 179, 179}, 2, "the button's lip"},
+        {21, 301, {0, 0, 0}, 1, "a rounded corner"},
+        {425, 375, {255, 255, 255}, 1, "the coin's face"},
+        {425, 302, {158, 158, 158}, 2, "the coin's rim"},
+        {74, 170, {255, 255, 255}, 1, "the pointing finger"},
+        {190, 230, {0, 0, 0}, 1, "beside the finger"},
+    };
+    for (const Pixel& p : pixels) EXPECT_TRUE(Near(p.expected, picture.At(p.x, p.y), p.tolerance)) << p.what;
+
+    world.System<EventSystem>().PointerDown(0, {170, 400});
+    EXPECT_TRUE(Near({200, 200, 200}, Shoot(1).At(170, 400), 2)) << "pressed";
+    world.System<EventSystem>().PointerUp(0, {170, 400});
+    EXPECT_TRUE(Near({255, 255, 255}, Shoot(1).At(170, 400), 1)) << "released";
+}
+
 // A camera rendered once into a texture (a snapshot) keeps its picture on show after it is disabled, and a
 // texture that is destroyed takes its picture with it.
 TEST_F(GlRendererTest, SnapshotPictureStaysAfterItsCameraStops) {

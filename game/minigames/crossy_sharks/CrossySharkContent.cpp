@@ -23,6 +23,10 @@ CrossySharkScene ReadScene(const engine::JsonField& field) {
     scene.shoreColor = field.GetColor("shoreColor", scene.shoreColor);
     scene.dockColor = field.GetColor("dockColor", scene.dockColor);
     scene.sharkColor = field.GetColor("sharkColor", scene.sharkColor);
+    scene.skinColor = field.GetColor("skinColor", scene.skinColor);
+    scene.hairColor = field.GetColor("hairColor", scene.hairColor);
+    scene.foamColor = field.GetColor("foamColor", scene.foamColor);
+    scene.rippleColor = field.GetColor("rippleColor", scene.rippleColor);
     scene.waterHalfWidth = field.GetFloat("waterHalfWidth", scene.waterHalfWidth);
     if (auto lighting = field.Optional("lighting")) scene.lighting = core::LightAndShadowSettings::FromJson(*lighting);
 

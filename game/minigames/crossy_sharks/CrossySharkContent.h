@@ -47,6 +47,12 @@ struct CrossySharkScene {
     engine::Color shoreColor{0.95f, 0.85f, 0.63f, 1};
     engine::Color dockColor{0.55f, 0.36f, 0.2f, 1};
     engine::Color sharkColor{0.45f, 0.5f, 0.56f, 1};
+    // The swimmers' skin and hair, the foam at the shore and the light ripples on the water.
+    engine::Color skinColor{0.98f, 0.8f, 0.66f, 1};
+    engine::Color hairColor{0.35f, 0.22f, 0.13f, 1};
+    engine::Color foamColor{0.93f, 0.98f, 1.f, 1};
+    engine::Color rippleColor{0.75f, 0.92f, 1.f, 0.6f};
+    // The ring colour of each swimmer in queue order, repeating.
     std::vector<engine::Color> swimmerColors;
     // Where the water is drawn, in x (the sharks turn at -3 and +3, a little inside it).
     float waterHalfWidth = 6;

@@ -1,5 +1,7 @@
 #include "game/minigames/crossy_sharks/CrossySharksTemplate.h"
 
+#include <cmath>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -28,6 +30,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::PrimitiveMesh;
+using engine::Transform;
 using engine::Vector3;
 using Rules = CrossySharkConstants;
 
@@ -61,6 +64,21 @@ void BuildWaterAndShore(engine::Scene& scene, engine::Transform& root, const Cro
           {width, 0.4f, waterEnd - waterStart}, s.waterColor);
     Shape(scene, root, "Shore", PrimitiveMesh::Cube, {0, -0.15f, waterStart - 2.f}, {width, 0.3f, 4.f},
           s.shoreColor);
+    // Foam where the water meets the sand, and short light streaks scattered over the water, so that it
+    // reads as a sea and not as a blue floor.
+    Shape(scene, root, "Foam", PrimitiveMesh::Cube, {0, -0.09f, waterStart + 0.05f}, {width, 0.02f, 0.22f},
+          s.foamColor);
+    constexpr int kRipples = 28;
+    for (int i = 0; i < kRipples; ++i) {
+        // A fixed scatter (golden-ratio steps), the same in every run.
+        const float u = std::fmod(0.618034f * static_cast<float>(i) + 0.13f, 1.f);
+        const float v = (static_cast<float>(i) + 0.5f) / kRipples;
+        const float length = 0.35f + 0.3f * std::fmod(u * 7.f, 1.f);
+        Shape(scene, root, "Ripple", PrimitiveMesh::Cube,
+              {(u * 2.f - 1.f) * (s.waterHalfWidth - 1.f), -0.085f,
+               waterStart + 0.3f + v * (waterEnd - waterStart - 0.6f)},
+              {length, 0.01f, 0.05f}, s.rippleColor);
+    }
 }
 
 void BuildDock(engine::Scene& scene, engine::Transform& root, const CrossySharkScene& s) {
@@ -68,6 +86,10 @@ void BuildDock(engine::Scene& scene, engine::Transform& root, const CrossySharkS
     dock.transform().SetLocalPosition(s.dockPosition);
     Shape(scene, dock.transform(), "Deck", PrimitiveMesh::Cube, {0, 0.05f, 0.8f}, {4.f, 0.2f, 1.6f},
           s.dockColor);
+    // The gaps between the planks, across the deck.
+    for (int k = 1; k < 5; ++k)
+        Shape(scene, dock.transform(), "PlankGap", PrimitiveMesh::Cube, {0, 0.055f, 0.32f * k},
+              {3.98f, 0.2f, 0.035f}, Darker(s.dockColor, 0.6f));
     for (float x : {-1.8f, 1.8f})
         for (float z : {0.1f, 1.5f})
             Shape(scene, dock.transform(), "Post", PrimitiveMesh::Cylinder, {x, 0.f, z},
@@ -164,7 +186,7 @@ GameObject& BuildTemplate(engine::Scene& scene, engine::Transform* parent,
 }
 
 CrossySharkSwimmer& BuildSwimmer(engine::Scene& scene, engine::Transform& layout, size_t index,
-                                 Vector3 position, Color color) {
+                                 Vector3 position, Color color, const CrossySharkScene& s) {
     GameObject& go = scene.CreateGameObject("Swimmer " + std::to_string(index), &layout);
     go.transform().SetLocalPosition(position);
     auto& body = go.AddComponent<engine::Rigidbody>();
@@ -172,15 +194,23 @@ CrossySharkSwimmer& BuildSwimmer(engine::Scene& scene, engine::Transform& layout
     body.SetUseGravity(false);
     go.AddComponent<engine::BoxCollider>(kSwimmerHitBox, Vector3(0, 0.15f, 0));
 
+    // A swimmer sitting in a swim ring: the ring with white bands and the water in its hole, the torso in
+    // the hole, the arms resting on the ring, the head with its hair (the camera sees it from behind).
     GameObject& bodyObject = scene.CreateGameObject("Body", &go.transform());
-    Shape(scene, bodyObject.transform(), "Ring", PrimitiveMesh::Cylinder, {0, 0.02f, 0}, {0.5f, 0.05f, 0.5f},
-          color);
-    Shape(scene, bodyObject.transform(), "Torso", PrimitiveMesh::Capsule, {0, 0.05f, 0},
-          {0.24f, 0.16f, 0.24f}, {0.98f, 0.8f, 0.66f, 1});
-    Shape(scene, bodyObject.transform(), "Head", PrimitiveMesh::Sphere, {0, 0.3f, 0}, Vector3{0.2f},
-          {0.98f, 0.8f, 0.66f, 1});
-    Shape(scene, bodyObject.transform(), "Cap", PrimitiveMesh::Sphere, {0, 0.36f, 0}, {0.21f, 0.1f, 0.21f},
-          color);
+    Transform& figure = bodyObject.transform();
+    Shape(scene, figure, "Ring", PrimitiveMesh::Cylinder, {0, 0.02f, 0}, {0.52f, 0.06f, 0.52f}, color);
+    for (float angle : {45.f, 135.f})
+        Shape(scene, figure, "RingBand", PrimitiveMesh::Cube, {0, 0.02f, 0}, {0.53f, 0.125f, 0.1f},
+              Color::White(), {0, angle, 0});
+    Shape(scene, figure, "Hole", PrimitiveMesh::Cylinder, {0, 0.03f, 0}, {0.28f, 0.065f, 0.28f},
+          Darker(s.waterColor, 0.85f));
+    Shape(scene, figure, "Torso", PrimitiveMesh::Capsule, {0, 0.1f, 0}, {0.22f, 0.14f, 0.2f}, s.skinColor);
+    for (float side : {-1.f, 1.f})
+        Shape(scene, figure, "Arm", PrimitiveMesh::Capsule, {side * 0.19f, 0.1f, 0.04f}, {0.07f, 0.1f, 0.07f},
+              s.skinColor, {0, side * 20.f, 90});
+    Shape(scene, figure, "Head", PrimitiveMesh::Sphere, {0, 0.32f, 0}, Vector3{0.2f}, s.skinColor);
+    Shape(scene, figure, "Hair", PrimitiveMesh::Sphere, {0, 0.35f, -0.025f}, {0.21f, 0.17f, 0.19f},
+          s.hairColor);
     go.SetLayerRecursively(Rules::kSwimmerLayer);
 
     auto& animator = go.AddComponent<engine::Animator>();
@@ -199,16 +229,25 @@ void BuildShark(engine::Scene& scene, engine::Transform& layout, size_t index,
     body.SetUseGravity(false);
     go.AddComponent<engine::BoxCollider>(kSharkHitBox, Vector3(0, 0.1f, 0)).SetIsTrigger(true);
 
-    // The nose points along -x, the way a shark going left faces before any turn.
+    // The nose points along -x, the way a shark going left faces before any turn: a dark back over a
+    // white belly, the dorsal fin standing up out of the water, the forked tail, side fins and eyes.
     GameObject& bodyObject = scene.CreateGameObject("Body", &go.transform());
-    Shape(scene, bodyObject.transform(), "Hull", PrimitiveMesh::Capsule, {0, 0, 0}, {0.4f, 0.6f, 0.4f}, color,
-          {0, 0, 90});
-    Shape(scene, bodyObject.transform(), "Fin", PrimitiveMesh::Cube, {0.1f, 0.3f, 0}, {0.35f, 0.35f, 0.06f},
-          Darker(color, 0.75f), {0, 0, 40});
-    Shape(scene, bodyObject.transform(), "Tail", PrimitiveMesh::Cube, {0.65f, 0.05f, 0},
-          {0.12f, 0.35f, 0.06f}, Darker(color, 0.75f));
-    Shape(scene, bodyObject.transform(), "Belly", PrimitiveMesh::Capsule, {-0.05f, -0.08f, 0},
-          {0.3f, 0.5f, 0.32f}, {0.92f, 0.92f, 0.9f, 1}, {0, 0, 90});
+    Transform& figure = bodyObject.transform();
+    const Color fins = Darker(color, 0.7f);
+    Shape(scene, figure, "Hull", PrimitiveMesh::Capsule, {0, 0, 0}, {0.4f, 0.6f, 0.4f}, color, {0, 0, 90});
+    Shape(scene, figure, "Belly", PrimitiveMesh::Capsule, {-0.05f, -0.08f, 0}, {0.3f, 0.5f, 0.32f},
+          {0.92f, 0.92f, 0.9f, 1}, {0, 0, 90});
+    // A square turned on its corner, half inside the back: a triangle above it.
+    Shape(scene, figure, "Fin", PrimitiveMesh::Cube, {0.05f, 0.2f, 0}, {0.3f, 0.3f, 0.05f}, fins, {0, 0, 45});
+    for (float lobe : {1.f, -1.f})
+        Shape(scene, figure, "Tail", PrimitiveMesh::Cube, {0.68f, lobe * 0.1f, 0}, {0.1f, 0.3f, 0.05f}, fins,
+              {0, 0, lobe * -35.f});
+    for (float side : {-1.f, 1.f}) {
+        Shape(scene, figure, "SideFin", PrimitiveMesh::Cube, {-0.12f, -0.06f, side * 0.22f},
+              {0.22f, 0.03f, 0.16f}, fins, {0, side * 30.f, 0});
+        Shape(scene, figure, "Eye", PrimitiveMesh::Sphere, {-0.42f, 0.06f, side * 0.14f}, Vector3{0.06f},
+              {0.05f, 0.05f, 0.06f, 1});
+    }
 
     auto& animator = go.AddComponent<engine::Animator>();
     animator.LoadController("crossy_shark");
@@ -228,7 +267,7 @@ GameObject& BuildLayout(engine::Scene& scene, engine::Transform* parent, const C
               {2 * s.waterHalfWidth, 0.01f, 0.5f}, s.laneColor);
     for (size_t i = 0; i < layout.swimmers.size(); ++i)
         data.RoadMoneys.emplace_back(&BuildSwimmer(scene, root.transform(), i, layout.swimmers[i],
-                                                   s.swimmerColors[i % s.swimmerColors.size()]));
+                                                   s.swimmerColors[i % s.swimmerColors.size()], s));
     for (size_t i = 0; i < layout.sharks.size(); ++i)
         BuildShark(scene, root.transform(), i, layout.sharks[i], s.sharkColor);
 

@@ -69,6 +69,9 @@ HitTheWaterBalloonCharacter& BuildCharacter(engine::Scene& scene, engine::Transf
               {0.5f, 0.36f, 0.34f}, look.shirt);
     Primitive(scene, body.transform(), "Head", engine::PrimitiveMesh::Sphere, {0, 1.68f, 0},
               {0.36f, 0.38f, 0.36f}, look.skin);
+    // Hair over the crown and the back of the head: the camera looks at the character from behind.
+    Primitive(scene, body.transform(), "Hair", engine::PrimitiveMesh::Sphere, {0, 1.74f, -0.03f},
+              {0.38f, 0.3f, 0.36f}, look.hair);
     Primitive(scene, body.transform(), "LeftArm", engine::PrimitiveMesh::Cube, {-0.32f, 1.12f, 0},
               {0.12f, 0.5f, 0.12f}, look.skin);
 

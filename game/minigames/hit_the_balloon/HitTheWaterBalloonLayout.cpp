@@ -32,7 +32,8 @@ HitTheWaterBalloonLayout HitTheWaterBalloonLayout::FromJson(const engine::JsonFi
     layout.characterStart = scene["characterStart"].AsVector3();
     const engine::JsonField character = scene["character"];
     layout.character = {character["skin"].AsColor(), character["shirt"].AsColor(),
-                        character["shorts"].AsColor(), character["stick"].AsColor()};
+                        character["shorts"].AsColor(), character["stick"].AsColor(),
+                        character.GetColor("hair", layout.character.hair)};
     const engine::JsonField camera = scene["camera"];
     layout.cameraOffset = camera["offset"].AsVector3();
     layout.cameraEulerAngles = camera["eulerAngles"].AsVector3();

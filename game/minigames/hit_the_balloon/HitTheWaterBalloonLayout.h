@@ -38,6 +38,7 @@ struct HitTheWaterBalloonLayout {
     };
     struct CharacterLook {
         engine::Color skin, shirt, shorts, stick;
+        engine::Color hair{0.29f, 0.18f, 0.1f, 1};
     };
 
     engine::Vector3 characterStart{0};

@@ -15,6 +15,8 @@ RingStackLook LoadLook(const engine::JsonField& field) {
     look.background = camera.GetColor("background", look.background);
 
     look.groundColor = field.GetColor("groundColor", look.groundColor);
+    look.seaColor = field.GetColor("seaColor", look.seaColor);
+    look.foamColor = field.GetColor("foamColor", look.foamColor);
     look.poleColor = field.GetColor("poleColor", look.poleColor);
     look.baseColor = field.GetColor("baseColor", look.baseColor);
     const engine::JsonField colors = field["ringColors"];

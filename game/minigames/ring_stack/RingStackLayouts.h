@@ -37,6 +37,9 @@ struct RingStackLook {
     float fieldOfView = 60;
     engine::Color background{0, 0, 0, 1};
     engine::Color groundColor{1, 1, 1, 1};
+    // The sea behind the beach, and the foam along its edge.
+    engine::Color seaColor{0.16f, 0.6f, 0.84f, 1};
+    engine::Color foamColor{0.94f, 0.98f, 1, 1};
     engine::Color poleColor{1, 1, 1, 1};
     engine::Color baseColor{1, 1, 1, 1};
     // Indexed by RingColors; None is unused.

@@ -21,6 +21,13 @@
 namespace tidepool::minigames::ring_stack {
 namespace {
 
+// The hole of a ring, as a share of its diameter.
+constexpr float kHoleShare = 0.36f;
+
+engine::Color Darker(engine::Color c) {
+    return {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a};
+}
+
 // The cylinder primitive is 1 across and 2 tall.
 engine::Vector3 CylinderScale(float diameter, float height) {
     return {diameter, height * 0.5f, diameter};
@@ -92,6 +99,9 @@ PolesController& BuildPole(engine::Scene& scene, engine::Transform& levelRoot,
             scene, levelRoot, "Ring_" + suffix + "_" + std::to_string(k), engine::PrimitiveMesh::Cylinder,
             layout.position + engine::Vector3{0, look.SlotHeight(static_cast<int>(k)), 0},
             CylinderScale(look.ringDiameter, look.ringHeight), look.ringColors[static_cast<size_t>(color)]);
+        // A darker disc in the middle, a little taller than the ring: from above, the ring's hole.
+        AddShape(scene, ring.transform(), "Hole", engine::PrimitiveMesh::Cylinder, engine::Vector3{0},
+                 {kHoleShare, 1.02f, kHoleShare}, Darker(look.ringColors[static_cast<size_t>(color)]));
         parts.ringsOnPole.push_back(&ring.gameObject().AddComponent<RingController>(color, manager));
     }
 
@@ -141,6 +151,11 @@ engine::GameObject& BuildRingStack(engine::Scene& scene, engine::Transform* pare
 
     AddShape(scene, root.transform(), "Beach", engine::PrimitiveMesh::Plane, engine::Vector3{0},
              engine::Vector3{3, 1, 3}, look.groundColor);
+    // The sea along the back of the beach, where the camera's view reaches the horizon.
+    AddShape(scene, root.transform(), "Sea", engine::PrimitiveMesh::Plane, {0, 0.01f, 18},
+             engine::Vector3{3, 1, 2.2f}, look.seaColor);
+    AddShape(scene, root.transform(), "Foam", engine::PrimitiveMesh::Cube, {0, 0.02f, 7},
+             engine::Vector3{30, 0.02f, 0.35f}, look.foamColor);
 
     std::vector<RingStackLevelHandler*> levels;
     for (size_t i = 0; i < layouts.levels.size(); ++i)

@@ -66,6 +66,13 @@ void BuildMoneyBubble(engine::Scene& scene, engine::Transform& parent, const eng
     const float radius = field["radius"].AsFloat();
     meta::Shape(scene, visual, "Coin", PrimitiveMesh::Cylinder, {0, 0.1f * radius, -0.1f * radius},
                 {1.1f * radius, 0.08f * radius, 1.1f * radius}, field["coinColor"].AsColor(), {90, 0, 0});
+    // A darker inner disc in front makes the gold read as a coin, not a yellow blot.
+    meta::Shape(scene, visual, "CoinFace", PrimitiveMesh::Cylinder, {0, 0.1f * radius, -0.2f * radius},
+                {0.75f * radius, 0.01f * radius, 0.75f * radius}, field["coinInnerColor"].AsColor(),
+                {90, 0, 0});
+    // The amount on a dark strip, so that it reads over any mini-game's colours.
+    meta::Shape(scene, visual, "LabelBack", PrimitiveMesh::Quad, {0, -0.55f * radius, -1.0f * radius},
+                {0.95f * radius, 0.32f * radius, 1}, field["labelBackColor"].AsColor());
     GameObject& label = scene.CreateGameObject("Label", &visual);
     label.transform().SetLocalPosition({0, -0.55f * radius, -1.05f * radius});
     auto& text = label.AddComponent<engine::TextMesh>();
@@ -114,9 +121,16 @@ void BuildKeySlots(engine::Scene& scene, engine::Transform& parent, const engine
         const std::vector<float> rect = slotField["rect"].AsFloatList();
         if (rect.size() != 4) slotField["rect"].Fail("needs [x, y, width, height]");
         slot.RectTransform = {rect[0], rect[1], rect[2], rect[3]};
-        // Behind the key, facing the camera.
+        // Behind the key, facing the camera: a light rim round a dark frame, and the faint outline of the
+        // key that belongs there, hidden behind the key once it is won.
+        meta::Shape(scene, slotObject.transform(), "Rim", PrimitiveMesh::Quad, {0, 0, 0.22f},
+                    Vector3{slotSize * 1.1f}, field["rimColor"].AsColor());
         meta::Shape(scene, slotObject.transform(), "Frame", PrimitiveMesh::Quad, {0, 0, 0.2f},
                     Vector3{slotSize}, field["frameColor"].AsColor());
+        meta::BuildKeyShape(scene, slotObject.transform(), "EmptyKey", keySize,
+                            field["emptyKeyColor"].AsColor())
+            .transform()
+            .SetLocalPosition({0, 0, 0.1f});
         GameObject& activeKey =
             meta::BuildKeyShape(scene, slotObject.transform(), "ActiveKey", keySize, keyColor);
         activeKey.SetActive(false);

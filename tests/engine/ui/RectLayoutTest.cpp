@@ -159,6 +159,33 @@ TEST_F(RectLayoutTest, TheTransformAndTheAnchoredPositionAlwaysAgree) {
     EXPECT_EQ(placed.transform().LocalPosition(), Vector3(100, 50, 7));
 }
 
+TEST_F(RectLayoutTest, AFreshChildSitsAtItsAnchorWhateverItsParentsPivot) {
+    // A button pivoted at its bottom edge with a label stretched over it and no anchoredPosition given: the
+    // label covers the button, it does not stay at the button's pivot half a button too low.
+    world.Screen() = {1080, 1920};
+    RectTransform& button = Child("button", canvas.transform());
+    button.SetAnchors({0.5f, 0}, {0.5f, 0});
+    button.SetPivot({0.5f, 0});
+    button.SetSizeDelta({520, 170});
+    button.SetAnchoredPosition({0, 80});
+    RectTransform& label = Child("label", button.transform());
+    label.SetAnchors({0, 0}, {1, 1});
+    label.SetSizeDelta({0, 0});
+    EXPECT_EQ(label.AnchoredPosition(), Vector2(0, 0));
+    ExpectRect(label.ScreenRect(), button.ScreenRect());
+
+    // Built before its parent's layout is set, and read only afterwards: the same.
+    RectTransform& early = Child("early", button.transform());
+    RectTransform& icon = Child("icon", early.transform());
+    early.SetPivot({0, 0});
+    early.SetAnchors({0, 0}, {1, 1});
+    early.SetSizeDelta({0, 0});
+    EXPECT_EQ(icon.AnchoredPosition(), Vector2(0, 0));
+    const Vector3 centre = icon.transform().Position();
+    EXPECT_NEAR(centre.x, button.ScreenRect().Center().x, 1e-3f);
+    EXPECT_NEAR(centre.y, button.ScreenRect().Center().y, 1e-3f);
+}
+
 TEST_F(RectLayoutTest, RotationTurnsTheHitArea) {
     world.Screen() = {1080, 1920};
     RectTransform& bar = Child("bar", canvas.transform());
