@@ -58,7 +58,7 @@ std::optional<RingStackMove> RingStackBot::NextMove(BotContext& context) {
     const RingStackPuzzle puzzle = Look();
     const int count = static_cast<int>(puzzle.poles.size());
     if (count < 2) return std::nullopt;
-    if (context.mode == BotMode::Random) {
+    if (context.mode == BotMode::Random && context.random.Value() >= kRandomSolvedMoveShare) {
         std::vector<int> sources;
         for (int i = 0; i < count; ++i)
             if (!puzzle.poles[static_cast<size_t>(i)].empty()) sources.push_back(i);

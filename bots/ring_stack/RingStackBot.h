@@ -24,7 +24,8 @@ namespace tidepool::bots {
 // (the finger 180 px below that pole's control point, as a person holds it), waits until the ring has
 // chosen that pole and lets go, then waits for the landing before the next move. To win it follows the
 // shortest solution of the puzzle it sees, planned again whenever the poles are not what the plan expected.
-// In random mode it carries random top rings to random poles, allowed or not, and lets go at random.
+// In random mode it carries random top rings to random poles, allowed or not, and lets go at random; three
+// moves in four are the solver's instead, so that it still gets through every level.
 class RingStackBot final : public MiniGameBot {
 public:
     // Frames the finger takes from the press to the point over the target.
@@ -34,6 +35,9 @@ public:
     // A carry that has not settled by then is let go anyway.
     static constexpr int kGiveUpFrames = 180;
     static constexpr int kRandomMaxHoldFrames = 30;
+    // In random mode, the share of moves that are the solver's: a level that cannot be lost must still end,
+    // and on the larger puzzles blind moves alone practically never sort the rings.
+    static constexpr float kRandomSolvedMoveShare = 0.75f;
 
     explicit RingStackBot(minigames::ring_stack::RingStackMiniGameManager& game);
     // The registry's factory: null for any other mini-game.
