@@ -7,10 +7,14 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/minigames/ring_stack/PolesController.h"
 #include "game/minigames/ring_stack/RingController.h"
 #include "game/minigames/ring_stack/RingStackLevelHandler.h"
 #include "game/minigames/ring_stack/RingStackMiniGameManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/panels/GamePanelUI.h"
 
 namespace tidepool::bots {
 
@@ -72,6 +76,7 @@ std::optional<RingStackMove> RingStackBot::NextMove(BotContext& context) {
         _plan.clear();
         _expected.reset();
         const auto solution = RingStackSolver::Solve(puzzle);
+        _deadEnd = !solution;
         if (!solution || solution->empty()) return std::nullopt;
         _plan.assign(solution->begin(), solution->end());
     }
@@ -123,6 +128,15 @@ void RingStackBot::Carry(BotContext& context) {
     _phase = Phase::Land;
 }
 
+void RingStackBot::TapRestart(BotContext& context) {
+    ui::UIManager* uiManager = ui::UIManager::Instance();
+    const ui::GamePanelUI* panel =
+        uiManager ? uiManager->GetPanelUI<ui::GamePanelUI>(ui::PanelTypes::GamePanel) : nullptr;
+    const engine::Transform* button = panel ? panel->transform().Find(kRestartButton) : nullptr;
+    const auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (rect && context.pointer.Tap(*rect)) _deadEnd = false;
+}
+
 void RingStackBot::Tick(BotContext& context) {
     RingStackMiniGameManager* game = _game.get();
     if (!game || game->IsLevelCompleted()) {
@@ -133,6 +147,7 @@ void RingStackBot::Tick(BotContext& context) {
         case Phase::Choose:
             if (!game->MoveEnabled() || context.pointer.IsPressing()) return;
             if (const std::optional<RingStackMove> move = NextMove(context)) StartCarry(context, *move);
+            if (_deadEnd) TapRestart(context);
             return;
         case Phase::Carry:
             Carry(context);
