@@ -167,7 +167,7 @@ class Faults:
     def ads_failing_to_play(self):
         # Rewarded videos that load but never play to the reward: the second chance must not be given.
         return self.ads("ads-failing-to-play", '{"ads": {"rewardProbability": 0, "closeProbability": 0}}',
-                        r'"event":"(RewardedVideoPlaybackError|ShowFailed|RewardedFailed)[^"]*"|"call":"ShowRewardedVideo"')
+                        r'"event":"RewardedVideoFailedToPlay"[^}]*')
 
     def remote(self, name, pattern, remote=str(common.ALL_BUILT_MINIGAMES), variables=None, verbose=False):
         folder = self.folder(name)
