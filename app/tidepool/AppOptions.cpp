@@ -55,9 +55,14 @@ Plays Tidepool. With a display it opens a window and the mouse is the finger; wi
                          the services set (default: as assets/services says)
   --play ID              plays level ID (Aa, Ek, ...) alone, on a progress kept in memory and with no data
                          folder, then exits (after --levels N plays of it, default 1)
-  --transcript FILE      one JSON line per level event (loaded, started, completed, restarted) and per
-                         chest-room event (chest_room_opened, chest_opened, chest_room_closed)
+  --transcript FILE      one JSON line per level event (loaded, started, completed, restarted), per
+                         chest-room event (chest_room_opened, chest_opened, chest_room_closed) and per
+                         change of the banked money or keys outside a completion (money_banked,
+                         keys_changed)
   --verbose              every line of the game's log (by default only warnings and errors)
+  --show-progress        prints the progress stored in the data folder as one JSON line
+                         ({"store":"ok","level_index":N,"money":N,"keys":N}) and exits without playing;
+                         status 1 when the store does not open cleanly
 
 Exit status: 0 when done, 1 when the run ended without reaching --levels, 2 for a bad option.
 )";
@@ -96,11 +101,13 @@ ParsedOptions ParseAppOptions(std::span<const std::string_view> args) {
 
         if (name == "--help" || name == "-h") {
             return HelpRequested{};
-        } else if (name == "--headless" || name == "--autoplay" || name == "--verbose") {
+        } else if (name == "--headless" || name == "--autoplay" || name == "--verbose" ||
+                   name == "--show-progress") {
             if (auto error = flag()) return *error;
             (name == "--headless"   ? options.headless
              : name == "--autoplay" ? options.autoplay
-                                    : options.verbose) = true;
+             : name == "--verbose"  ? options.verbose
+                                    : options.showProgress) = true;
         } else if (name == "--bot") {
             if (auto error = needValue()) return *error;
             const std::optional<bots::BotMode> mode = bots::ParseBotMode(value);
@@ -145,6 +152,8 @@ ParsedOptions ParseAppOptions(std::span<const std::string_view> args) {
             return OptionError{"unknown option '" + std::string(args[i]) + "' (see --help)"};
         }
     }
+    if (options.play && options.showProgress)
+        return OptionError{"--play keeps no progress, so there is none to show: drop --show-progress"};
     if (options.play && options.remoteConfig)
         return OptionError{"--play runs a level alone, without remote settings: drop --remote-config"};
     return options;

@@ -34,6 +34,8 @@ struct AppOptions {
     std::optional<bool> developmentServices;
     std::optional<core::LevelIDs> play;
     std::optional<std::filesystem::path> transcript;
+    // Print the progress stored in the data folder as one JSON line and exit, without playing.
+    bool showProgress = false;
 };
 
 struct HelpRequested {};

@@ -26,6 +26,7 @@ expect(2 "--services: 'staging' is not a services set" --services staging)
 expect(2 "--play: 'Zz' is not a level identifier" --play Zz)
 expect(2 "--remote-config: '${WORK}/missing.json' cannot be used" --remote-config "${WORK}/missing.json")
 expect(2 "--headless takes no value" --headless=yes)
+expect(2 "--play keeps no progress" --play Aa --show-progress)
 # A level that exists but whose mini-game is not built yet.
 expect(2 "--play: level Ba is JumpPillow, which cannot be played yet" --play Ba)
 
