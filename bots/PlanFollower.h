@@ -21,6 +21,7 @@ public:
             _plan.clear();
             _expected.reset();
             const auto solution = Solver::Solve(puzzle);
+            _deadEnd = !solution;
             if (!solution || solution->empty()) return std::nullopt;
             _plan.assign(solution->begin(), solution->end());
         }
@@ -32,10 +33,14 @@ public:
         return move;
     }
 
+    // The last plan found no way to solve the puzzle as it was (as opposed to it being solved already).
+    bool DeadEnd() const { return _deadEnd; }
+
 private:
     // The plan being followed and the puzzle it expects to see before its next move.
     std::deque<Move> _plan;
     std::optional<Puzzle> _expected;
+    bool _deadEnd = false;
 };
 
 }  // namespace tidepool::bots

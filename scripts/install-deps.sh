@@ -15,6 +15,9 @@ packages=(
   # stb_truetype for text, zlib for PNG screenshots, a font, and a virtual display for the window tests
   libsdl2-dev libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev zlib1g-dev fonts-dejavu-core
   xvfb xauth
+  # scripts/reliability: Python for the runs, util-linux and mount for the data-folder faults (unshare,
+  # nsenter, read-only and tmpfs mounts)
+  python3 util-linux mount
 )
 
 missing=()

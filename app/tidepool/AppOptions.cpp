@@ -55,13 +55,18 @@ Plays Tidepool. With a display it opens a window and the mouse is the finger; wi
                          the services set (default: as assets/services says)
   --play ID              plays level ID (Aa, Ek, ...) alone, on a progress kept in memory and with no data
                          folder, then exits (after --levels N plays of it, default 1)
-  --transcript FILE      one JSON line per level event (loaded, started, completed, restarted) and per
-                         chest-room event (chest_room_opened, chest_opened, chest_room_closed)
+  --transcript FILE      one JSON line per level event (loaded, started, completed, restarted), per
+                         chest-room event (chest_room_opened, chest_opened, chest_room_closed) and per
+                         change of the banked money or keys outside a completion (money_banked,
+                         keys_changed)
   --screenshot FILE.png  renders offscreen (or in the window, with a display and no --headless) on the
                          virtual clock and writes the last frame of the run to FILE.png (540 x 960)
   --screenshot-at WHEN   last-frame (default), or level-end: the shot is the first level-end popup once
                          it has opened, and the run ends there (needs --screenshot)
   --verbose              every line of the game's log (by default only warnings and errors)
+  --show-progress        prints the progress stored in the data folder as one JSON line
+                         ({"store":"ok","level_index":N,"money":N,"keys":N}) and exits without playing;
+                         status 1 when the store does not open cleanly
 
 Exit status: 0 when done, 1 when the run ended without reaching --levels (or without the level-end popup
 --screenshot-at level-end waited for), 2 for a bad option or an output that cannot be made (a file that
@@ -103,11 +108,13 @@ ParsedOptions ParseAppOptions(std::span<const std::string_view> args) {
 
         if (name == "--help" || name == "-h") {
             return HelpRequested{};
-        } else if (name == "--headless" || name == "--autoplay" || name == "--verbose") {
+        } else if (name == "--headless" || name == "--autoplay" || name == "--verbose" ||
+                   name == "--show-progress") {
             if (auto error = flag()) return *error;
             (name == "--headless"   ? options.headless
              : name == "--autoplay" ? options.autoplay
-                                    : options.verbose) = true;
+             : name == "--verbose"  ? options.verbose
+                                    : options.showProgress) = true;
         } else if (name == "--bot") {
             if (auto error = needValue()) return *error;
             const std::optional<bots::BotMode> mode = bots::ParseBotMode(value);
@@ -164,6 +171,8 @@ ParsedOptions ParseAppOptions(std::span<const std::string_view> args) {
             return OptionError{"unknown option '" + std::string(args[i]) + "' (see --help)"};
         }
     }
+    if (options.play && options.showProgress)
+        return OptionError{"--play keeps no progress, so there is none to show: drop --show-progress"};
     if (options.play && options.remoteConfig)
         return OptionError{"--play runs a level alone, without remote settings: drop --remote-config"};
     if (screenshotAtGiven && !options.screenshot)

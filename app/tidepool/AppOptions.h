@@ -40,6 +40,8 @@ struct AppOptions {
     std::optional<std::filesystem::path> screenshot;
     enum class ScreenshotMoment { LastFrame, LevelEnd };
     ScreenshotMoment screenshotAt = ScreenshotMoment::LastFrame;
+    // Print the progress stored in the data folder as one JSON line and exit, without playing.
+    bool showProgress = false;
 };
 
 struct HelpRequested {};

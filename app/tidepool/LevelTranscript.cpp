@@ -33,6 +33,11 @@ void LevelTranscript::Awake() {
         [this](int amount, bool) { Note("chest_opened", std::nullopt, amount); });
     _subscriptions +=
         meta::RewardedKeysManager::RewardedGameClosed.Subscribe([this] { Note("chest_room_closed"); });
+    // Money and keys banked outside a level's completion (chests, bubbles), so that the transcript accounts
+    // for every change of the stored balance.
+    _subscriptions += core::GameDataManager::RealScoreUpdated.Subscribe(
+        [this](int amount) { Note("money_banked", std::nullopt, amount); });
+    _subscriptions += core::GameDataManager::KeyCountUpdated.Subscribe([this] { Note("keys_changed"); });
     StartRoutine([this]() -> engine::Routine {
         for (;;) {
             co_await engine::EndOfFrame{};

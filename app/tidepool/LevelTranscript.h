@@ -12,7 +12,8 @@ namespace tidepool::app {
 
 // One level event as a person reads it afterwards.
 struct LevelEventRecord {
-    // loaded, started, completed or restarted; chest_room_opened, chest_opened or chest_room_closed
+    // loaded, started, completed or restarted; chest_room_opened, chest_opened or chest_room_closed;
+    // money_banked (outside a completion) or keys_changed
     std::string event;
     int level = 0;   // the player-facing number
     std::string id;  // the level identifier (Aa, Ek, ...)
@@ -21,7 +22,7 @@ struct LevelEventRecord {
     int money = 0;                // banked, once the event's effects are stored
     int keys = 0;
     long frame = 0;
-    std::optional<int> amount = std::nullopt;  // chest openings only: the chest's money
+    std::optional<int> amount = std::nullopt;  // chest openings and money_banked only: the money
 
     std::string ToJsonLine() const;
 };

@@ -10,6 +10,7 @@
 #include "app/tidepool/LevelTranscript.h"
 #include "app/tidepool/PlayerStorage.h"
 #include "app/tidepool/Screenshot.h"
+#include "app/tidepool/ProgressReport.h"
 #include "bots/Autoplayer.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/World.h"
@@ -94,6 +95,15 @@ int TidepoolGame::Run(const std::atomic<bool>& stop) {
         if (line.level != engine::LogLevel::Info || _options.verbose)
             _err << '[' << engine::ToString(line.level) << "] " << line.text << '\n';
     })};
+    if (_options.showProgress) {
+        const std::optional<std::filesystem::path> folder =
+            _options.dataDir ? _options.dataDir : DefaultDataFolder();
+        if (!folder) {
+            _err << kName << ": no data folder (HOME is not set; use --data-dir)\n";
+            return 1;
+        }
+        return ShowProgress(*folder, _out, _err);
+    }
     std::vector<core::MiniGameTemplateRegistration> miniGames = PlayableMiniGames();
 
     // A level played alone runs on a progress in memory and leaves the data folder alone, so that neither the

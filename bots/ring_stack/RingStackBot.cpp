@@ -5,10 +5,14 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/minigames/ring_stack/PolesController.h"
 #include "game/minigames/ring_stack/RingController.h"
 #include "game/minigames/ring_stack/RingStackLevelHandler.h"
 #include "game/minigames/ring_stack/RingStackMiniGameManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/panels/GamePanelUI.h"
 
 namespace tidepool::bots {
 
@@ -56,7 +60,7 @@ std::optional<RingStackMove> RingStackBot::NextMove(BotContext& context) {
     const RingStackPuzzle puzzle = Look();
     const int count = static_cast<int>(puzzle.poles.size());
     if (count < 2) return std::nullopt;
-    if (context.mode == BotMode::Random) {
+    if (context.mode == BotMode::Random && context.random.Value() >= kRandomSolvedMoveShare) {
         std::vector<int> sources;
         for (int i = 0; i < count; ++i)
             if (!puzzle.poles[static_cast<size_t>(i)].empty()) sources.push_back(i);
@@ -66,7 +70,9 @@ std::optional<RingStackMove> RingStackBot::NextMove(BotContext& context) {
         const int to = (from + context.random.Range(1, count)) % count;
         return RingStackMove{from, to};
     }
-    return _plan.Next(puzzle);
+    const std::optional<RingStackMove> move = _plan.Next(puzzle);
+    _deadEnd = _plan.DeadEnd();
+    return move;
 }
 
 void RingStackBot::StartCarry(BotContext& context, RingStackMove move) {
@@ -108,6 +114,15 @@ void RingStackBot::Carry(BotContext& context) {
     _phase = Phase::Land;
 }
 
+void RingStackBot::TapRestart(BotContext& context) {
+    ui::UIManager* uiManager = ui::UIManager::Instance();
+    const ui::GamePanelUI* panel =
+        uiManager ? uiManager->GetPanelUI<ui::GamePanelUI>(ui::PanelTypes::GamePanel) : nullptr;
+    const engine::Transform* button = panel ? panel->transform().Find(kRestartButton) : nullptr;
+    const auto* rect = button ? button->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (rect && context.pointer.Tap(*rect)) _deadEnd = false;
+}
+
 void RingStackBot::Tick(BotContext& context) {
     RingStackMiniGameManager* game = _game.get();
     if (!game || game->IsLevelCompleted()) {
@@ -118,6 +133,7 @@ void RingStackBot::Tick(BotContext& context) {
         case Phase::Choose:
             if (!game->MoveEnabled() || context.pointer.IsPressing()) return;
             if (const std::optional<RingStackMove> move = NextMove(context)) StartCarry(context, *move);
+            if (_deadEnd) TapRestart(context);
             return;
         case Phase::Carry:
             Carry(context);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "bots/MiniGameBot.h"
 #include "bots/PlanFollower.h"
@@ -24,7 +25,11 @@ namespace tidepool::bots {
 // (the finger 180 px below that pole's control point, as a person holds it), waits until the ring has
 // chosen that pole and lets go, then waits for the landing before the next move. To win it follows the
 // shortest solution of the puzzle it sees, planned again whenever the poles are not what the plan expected.
-// In random mode it carries random top rings to random poles, allowed or not, and lets go at random.
+// In random mode it carries random top rings to random poles, allowed or not, and lets go at random; three
+// moves in four are the solver's instead, so that it still gets through every level. Moves cannot always be
+// undone (a ring leaves a pole it could not go back to), so blind moves can leave the rings where no
+// solution is left; the level cannot be lost either, so the bot then taps the restart button, as a person
+// would.
 class RingStackBot final : public MiniGameBot {
 public:
     // Frames the finger takes from the press to the point over the target.
@@ -34,6 +39,10 @@ public:
     // A carry that has not settled by then is let go anyway.
     static constexpr int kGiveUpFrames = 180;
     static constexpr int kRandomMaxHoldFrames = 30;
+    // In random mode, the share of moves that are the solver's: a level that cannot be lost must still end,
+    // and on the larger puzzles blind moves alone practically never sort the rings.
+    static constexpr float kRandomSolvedMoveShare = 0.75f;
+    static constexpr std::string_view kRestartButton = "Menu/RestartButton";  // in the game panel
 
     explicit RingStackBot(minigames::ring_stack::RingStackMiniGameManager& game);
     // The registry's factory: null for any other mini-game.
@@ -50,11 +59,13 @@ private:
     std::optional<RingStackMove> NextMove(BotContext& context);
     void StartCarry(BotContext& context, RingStackMove move);
     void Carry(BotContext& context);
+    void TapRestart(BotContext& context);
     minigames::ring_stack::PolesController* Pole(int index) const;
     engine::Vector2 ScreenOf(engine::Vector3 world) const;
 
     engine::Ref<minigames::ring_stack::RingStackMiniGameManager> _game;
     Phase _phase = Phase::Choose;
+    bool _deadEnd = false;  // the solver found no way to sort the rings as they are
     RingStackMove _move;
     engine::Ref<minigames::ring_stack::RingController> _ring;
     engine::Vector2 _pressAt{0};

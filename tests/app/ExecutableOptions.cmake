@@ -26,6 +26,7 @@ expect(2 "--services: 'staging' is not a services set" --services staging)
 expect(2 "--play: 'Zz' is not a level identifier" --play Zz)
 expect(2 "--remote-config: '${WORK}/missing.json' cannot be used" --remote-config "${WORK}/missing.json")
 expect(2 "--headless takes no value" --headless=yes)
+expect(2 "--play keeps no progress" --play Aa --show-progress)
 expect(2 "--screenshot: cannot write ${WORK}/no-folder/shot.png"
        --headless --autoplay --play Aa --screenshot "${WORK}/no-folder/shot.png")
 # No OpenGL at all (glvnd finds no EGL vendor): said so, no file, no crash.

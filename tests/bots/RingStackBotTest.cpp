@@ -178,6 +178,22 @@ TEST(RingStackBot, RandomModeFumblesRingsAboutWithoutEverBreakingTheStacks) {
     }
 }
 
+// Ring Stack cannot be lost, so a random player that never sorts the rings would stop a long run for good.
+TEST(RingStackBot, RandomModeStillFinishesEveryLayout) {
+    for (int variant = 0; variant < 3; ++variant) {
+        minigames::ring_stack::testing::RingStackPlay play(variant);
+        play.World().MainScene().CreateGameObject("Bot").AddComponent<Autoplayer>(
+            BotMode::Random, static_cast<uint32_t>(variant + 1));
+        bool finished = false;
+        for (int frame = 0; frame < 60 * 60 * 5 && !finished; ++frame) {
+            play.Frame();
+            const RingStackMiniGameManager* game = RunningRingStack();
+            finished = game && game->IsLevelCompleted();
+        }
+        EXPECT_TRUE(finished) << "variant " << variant << " not sorted in five minutes of random play";
+    }
+}
+
 TEST(BotPointer, AHeldPressLastsWhileItIsKeptAndGoesAtTheFirstTickNobodyKeptIt) {
     engine::World world;
     BotPointer pointer(world.System<engine::EventSystem>());

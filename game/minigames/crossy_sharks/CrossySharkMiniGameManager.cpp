@@ -88,8 +88,12 @@ void CrossySharkMiniGameManager::JumpCurrentMoney() {
     if (core::EasyTutorialHandler* tutorial = _easyTutorialHandler.get()) tutorial->Finish();
     if (_gameFinished) return;
     if (WaitForCamera) {
-        _cameraTween.Cancel(false);
-        if (CrossySharkCamera* camera = _crossRoadCamera.get()) camera->ResetPosition();
+        // Only a return still waiting for its delay is hurried. One already under way is left to arrive: a
+        // tap restarting it would let a quick tapper hold the camera, and the game waiting for it, still.
+        if (_cameraTween.HasActiveTween()) {
+            _cameraTween.Cancel(false);
+            if (CrossySharkCamera* camera = _crossRoadCamera.get()) camera->ResetPosition();
+        }
         return;
     }
     if (CrossySharkSwimmer* swimmer = _currentMoney.get()) swimmer->Jump(_crossRoadCamera.get());

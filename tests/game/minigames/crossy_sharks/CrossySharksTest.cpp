@@ -82,6 +82,18 @@ TEST(CrossySharks, ATapWhileTheCameraReturnsOnlyBringsItBackAndTheNextTapSwims) 
     EXPECT_NEAR(h.Swimmer(1).transform().Position().z, Rules::kStepLength, 1e-4f);
 }
 
+TEST(CrossySharks, TappingOnWhileTheCameraReturnsNeitherHoldsItNorSwims) {
+    CrossySharksHarness h;
+    h.manager->HitCar();
+    ASSERT_TRUE(h.manager->WaitForCamera);
+    // A tap every frame: the first ends the wait, the rest must not restart the 0.2 s return over and over.
+    int frames = 0;
+    for (; h.manager->WaitForCamera && frames < 60; ++frames) h.Tap();
+    EXPECT_FALSE(h.manager->WaitForCamera) << "the camera never got back while the taps went on";
+    EXPECT_LE(frames, 15);
+    EXPECT_FLOAT_EQ(h.Swimmer(1).transform().Position().z, 0.f);
+}
+
 TEST(CrossySharks, AnEndedTurnBringsTheNextSwimmerToTheStartAndClosesUpTheQueue) {
     CrossySharksHarness h;
     const engine::Vector3 start = h.Swimmer(0).transform().Position();
