@@ -41,13 +41,15 @@ LocalAdMediationSdk::~LocalAdMediationSdk() {
 }
 
 void LocalAdMediationSdk::InitializeSdk(const AdSdkConfiguration& configuration) {
-    nlohmann::ordered_json networks = nlohmann::ordered_json::array();
-    for (const auto& network : configuration.mediatedNetworks) networks.push_back(Describe(network));
-    _journal.Write("InitializeSdk", {{"adUnitId", configuration.adUnitId},
-                                     {"logLevel", static_cast<int>(configuration.logLevel)},
-                                     {"allowLegitimateInterest", configuration.allowLegitimateInterest},
-                                     {"mediatedNetworks", networks},
-                                     {"ignored", _initializing || _initialized}});
+    _journal.Write("InitializeSdk", [&] {
+        Journal::Fields networks = Journal::Fields::array();
+        for (const auto& network : configuration.mediatedNetworks) networks.push_back(Describe(network));
+        return Journal::Fields{{"adUnitId", configuration.adUnitId},
+                               {"logLevel", static_cast<int>(configuration.logLevel)},
+                               {"allowLegitimateInterest", configuration.allowLegitimateInterest},
+                               {"mediatedNetworks", networks},
+                               {"ignored", _initializing || _initialized}};
+    });
     if (_initializing || _initialized) return;
     _initializing = true;
     _callbacks.PostAfter(_environment.ads.initialisationSeconds, [this, adUnitId = configuration.adUnitId] {
@@ -59,16 +61,16 @@ void LocalAdMediationSdk::InitializeSdk(const AdSdkConfiguration& configuration)
 }
 
 void LocalAdMediationSdk::ReportApplicationOpen(const std::string& iTunesAppId) {
-    _journal.Write("ReportApplicationOpen", {{"iTunesAppId", iTunesAppId}});
+    _journal.Write("ReportApplicationOpen", [&] { return Journal::Fields{{"iTunesAppId", iTunesAppId}}; });
 }
 
 void LocalAdMediationSdk::EnableLocationSupport(bool enabled) {
-    _journal.Write("EnableLocationSupport", {{"enabled", enabled}});
+    _journal.Write("EnableLocationSupport", [&] { return Journal::Fields{{"enabled", enabled}}; });
 }
 
 void LocalAdMediationSdk::LoadPlugins(const std::vector<std::string>& adUnitIds, Kind kind,
                                       const char* call) {
-    _journal.Write(call, {{"adUnitIds", adUnitIds}});
+    _journal.Write(call, [&] { return Journal::Fields{{"adUnitIds", adUnitIds}}; });
     for (const auto& id : adUnitIds) {
         auto [it, added] = _units.try_emplace(id);
         if (added) it->second.kind = kind;
@@ -107,10 +109,12 @@ LocalAdMediationSdk::Unit& LocalAdMediationSdk::Require(const std::string& adUni
 
 void LocalAdMediationSdk::RequestInterstitialAd(const std::string& adUnitId, const std::string& keywords,
                                                 const std::string& userDataKeywords) {
-    _journal.Write("RequestInterstitialAd", {{"adUnitId", adUnitId},
-                                             {"keywords", keywords},
-                                             {"userDataKeywords", userDataKeywords},
-                                             {"personalised", _consent.CanCollectPersonalInfo()}});
+    _journal.Write("RequestInterstitialAd", [&] {
+        return Journal::Fields{{"adUnitId", adUnitId},
+                               {"keywords", keywords},
+                               {"userDataKeywords", userDataKeywords},
+                               {"personalised", _consent.CanCollectPersonalInfo()}};
+    });
     StartLoad(adUnitId, Require(adUnitId, Kind::Interstitial, "RequestInterstitialAd"));
 }
 
@@ -118,24 +122,25 @@ void LocalAdMediationSdk::RequestRewardedVideo(
     const std::string& adUnitId, const std::vector<std::map<std::string, std::string>>& mediationSettings,
     const std::string& keywords, const std::string& userDataKeywords, double latitude, double longitude,
     const std::string& customerId) {
-    _journal.Write("RequestRewardedVideo", {{"adUnitId", adUnitId},
-                                            {"mediationSettings", mediationSettings},
-                                            {"keywords", keywords},
-                                            {"userDataKeywords", userDataKeywords},
-                                            {"latitude", latitude},
-                                            {"longitude", longitude},
-                                            {"customerId", customerId},
-                                            {"personalised", _consent.CanCollectPersonalInfo()}});
+    _journal.Write("RequestRewardedVideo", [&] {
+        return Journal::Fields{
+            {"adUnitId", adUnitId},     {"mediationSettings", mediationSettings},
+            {"keywords", keywords},     {"userDataKeywords", userDataKeywords},
+            {"latitude", latitude},     {"longitude", longitude},
+            {"customerId", customerId}, {"personalised", _consent.CanCollectPersonalInfo()}};
+    });
     StartLoad(adUnitId, Require(adUnitId, Kind::Rewarded, "RequestRewardedVideo"));
 }
 
 void LocalAdMediationSdk::RequestBanner(const std::string& adUnitId, BannerPosition position,
                                         BannerSize size) {
-    _journal.Write("RequestBanner", {{"adUnitId", adUnitId},
-                                     {"position", static_cast<int>(position)},
-                                     {"width", size.width},
-                                     {"height", size.height},
-                                     {"personalised", _consent.CanCollectPersonalInfo()}});
+    _journal.Write("RequestBanner", [&] {
+        return Journal::Fields{{"adUnitId", adUnitId},
+                               {"position", static_cast<int>(position)},
+                               {"width", size.width},
+                               {"height", size.height},
+                               {"personalised", _consent.CanCollectPersonalInfo()}};
+    });
     StartLoad(adUnitId, Require(adUnitId, Kind::Banner, "RequestBanner"));
 }
 
@@ -238,7 +243,7 @@ bool LocalAdMediationSdk::EndShow(const std::string& adUnitId, Kind kind, unsign
 }
 
 void LocalAdMediationSdk::ShowInterstitialAd(const std::string& adUnitId) {
-    _journal.Write("ShowInterstitialAd", {{"adUnitId", adUnitId}});
+    _journal.Write("ShowInterstitialAd", [&] { return Journal::Fields{{"adUnitId", adUnitId}}; });
     Unit& unit = Require(adUnitId, Kind::Interstitial, "ShowInterstitialAd");
     if (unit.state != State::Loaded)
         throw std::logic_error("ShowInterstitialAd: no interstitial loaded for ad unit " + adUnitId);
@@ -280,7 +285,9 @@ void LocalAdMediationSdk::FinishRewarded(const std::string& adUnitId, unsigned g
 }
 
 void LocalAdMediationSdk::ShowRewardedVideo(const std::string& adUnitId, const std::string& customData) {
-    _journal.Write("ShowRewardedVideo", {{"adUnitId", adUnitId}, {"customData", customData}});
+    _journal.Write("ShowRewardedVideo", [&] {
+        return Journal::Fields{{"adUnitId", adUnitId}, {"customData", customData}};
+    });
     Unit& unit = Require(adUnitId, Kind::Rewarded, "ShowRewardedVideo");
     if (unit.state != State::Loaded)
         throw std::logic_error("ShowRewardedVideo: no rewarded video loaded for ad unit " + adUnitId);
@@ -328,24 +335,29 @@ std::vector<AdReward> LocalAdMediationSdk::GetAvailableRewards(const std::string
 }
 
 void LocalAdMediationSdk::SelectReward(const std::string& adUnitId, const AdReward& reward) {
-    _journal.Write("SelectReward",
-                   {{"adUnitId", adUnitId}, {"label", reward.label}, {"amount", reward.amount}});
+    _journal.Write("SelectReward", [&] {
+        return Journal::Fields{{"adUnitId", adUnitId}, {"label", reward.label}, {"amount", reward.amount}};
+    });
     if (Unit* unit = Find(adUnitId, Kind::Rewarded)) unit->selectedReward = reward;
 }
 
 void LocalAdMediationSdk::ShowBanner(const std::string& adUnitId, bool show) {
     Unit* unit = Find(adUnitId, Kind::Banner);
-    _journal.Write("ShowBanner", {{"adUnitId", adUnitId}, {"show", show}, {"known", unit != nullptr}});
+    _journal.Write("ShowBanner", [&] {
+        return Journal::Fields{{"adUnitId", adUnitId}, {"show", show}, {"known", unit != nullptr}};
+    });
     if (unit) unit->visible = show && unit->state == State::Loaded;
 }
 
 void LocalAdMediationSdk::RefreshBanner(const std::string& adUnitId, const std::string& keywords,
                                         const std::string& userDataKeywords) {
     Unit* unit = Find(adUnitId, Kind::Banner);
-    _journal.Write("RefreshBanner", {{"adUnitId", adUnitId},
-                                     {"keywords", keywords},
-                                     {"userDataKeywords", userDataKeywords},
-                                     {"known", unit != nullptr}});
+    _journal.Write("RefreshBanner", [&] {
+        return Journal::Fields{{"adUnitId", adUnitId},
+                               {"keywords", keywords},
+                               {"userDataKeywords", userDataKeywords},
+                               {"known", unit != nullptr}};
+    });
     if (unit && _initialized && unit->state == State::Loaded) {
         unit->state = State::Idle;
         StartLoad(adUnitId, *unit);
@@ -354,7 +366,9 @@ void LocalAdMediationSdk::RefreshBanner(const std::string& adUnitId, const std::
 
 void LocalAdMediationSdk::DestroyBanner(const std::string& adUnitId) {
     Unit* unit = Find(adUnitId, Kind::Banner);
-    _journal.Write("DestroyBanner", {{"adUnitId", adUnitId}, {"known", unit != nullptr}});
+    _journal.Write("DestroyBanner", [&] {
+        return Journal::Fields{{"adUnitId", adUnitId}, {"known", unit != nullptr}};
+    });
     if (!unit) return;
     unit->state = State::Idle;
     unit->visible = false;
@@ -363,10 +377,12 @@ void LocalAdMediationSdk::DestroyBanner(const std::string& adUnitId) {
 
 void LocalAdMediationSdk::Notify(const char* event, const std::string& adUnitId,
                                  nlohmann::ordered_json extra) {
-    nlohmann::ordered_json fields = {{"event", event}, {"adUnitId", adUnitId}};
-    if (extra.is_object())
-        for (auto& [key, value] : extra.items()) fields[key] = value;
-    _journal.Write("notify", std::move(fields));
+    _journal.Write("notify", [&] {
+        Journal::Fields fields = {{"event", event}, {"adUnitId", adUnitId}};
+        if (extra.is_object())
+            for (auto& [key, value] : extra.items()) fields[key] = value;
+        return fields;
+    });
 }
 
 }  // namespace tidepool::sdk

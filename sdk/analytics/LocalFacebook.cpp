@@ -14,44 +14,50 @@ LocalFacebook::LocalFacebook(engine::World& world, const SdkEnvironment& environ
 
 void LocalFacebook::Init(const FacebookInitSettings& settings, const std::string& javascriptSdkLocale,
                          std::function<void()> onInitComplete) {
-    _journal.Write("Init", {{"appId", settings.appId},
-                            {"clientToken", settings.clientToken.Redacted()},
-                            {"cookie", settings.cookie},
-                            {"logging", settings.logging},
-                            {"status", settings.status},
-                            {"xfbml", settings.xfbml},
-                            {"frictionlessRequests", settings.frictionlessRequests},
-                            {"locale", javascriptSdkLocale}});
+    _journal.Write("Init", [&] {
+        return Journal::Fields{{"appId", settings.appId},
+                               {"clientToken", settings.clientToken.Redacted()},
+                               {"cookie", settings.cookie},
+                               {"logging", settings.logging},
+                               {"status", settings.status},
+                               {"xfbml", settings.xfbml},
+                               {"frictionlessRequests", settings.frictionlessRequests},
+                               {"locale", javascriptSdkLocale}};
+    });
     _callbacks.PostAfter(
         _environment.facebook.initialisationSeconds, [this, onInitComplete = std::move(onInitComplete)] {
             _initialized = _initialized || _environment.facebook.initialisationSucceeds;
-            _journal.Write("notify", {{"event", "InitComplete"}, {"initialized", _initialized}});
+            _journal.Write("notify", [&] {
+                return Journal::Fields{{"event", "InitComplete"}, {"initialized", _initialized}};
+            });
             if (onInitComplete) onInitComplete();
         });
 }
 
 void LocalFacebook::ActivateApp() {
-    _journal.Write("ActivateApp", {{"sent", _initialized}});
+    _journal.Write("ActivateApp", [&] { return Journal::Fields{{"sent", _initialized}}; });
 }
 
 void LocalFacebook::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
                                 const Parameters* parameters) {
-    nlohmann::ordered_json fields = {{"logEvent", logEvent}};
-    if (valueToSum) fields["valueToSum"] = *valueToSum;
-    if (parameters) {
-        nlohmann::ordered_json object = nlohmann::ordered_json::object();
-        for (const auto& [name, value] : *parameters)
-            std::visit([&object, &key = name](const auto& v) { object[key] = v; }, value);
-        fields["parameters"] = std::move(object);
-    }
-    fields["advertiserId"] = _advertiserIdCollection;
-    fields["sent"] = _initialized;
-    _journal.Write("LogAppEvent", std::move(fields));
+    _journal.Write("LogAppEvent", [&] {
+        Journal::Fields fields = {{"logEvent", logEvent}};
+        if (valueToSum) fields["valueToSum"] = *valueToSum;
+        if (parameters) {
+            Journal::Fields object = Journal::Fields::object();
+            for (const auto& [name, value] : *parameters)
+                std::visit([&object, &key = name](const auto& v) { object[key] = v; }, value);
+            fields["parameters"] = std::move(object);
+        }
+        fields["advertiserId"] = _advertiserIdCollection;
+        fields["sent"] = _initialized;
+        return fields;
+    });
 }
 
 void LocalFacebook::SetAdvertiserIdCollectionEnabled(bool enabled) {
     _advertiserIdCollection = enabled;
-    _journal.Write("SetAdvertiserIdCollectionEnabled", {{"enabled", enabled}});
+    _journal.Write("SetAdvertiserIdCollectionEnabled", [&] { return Journal::Fields{{"enabled", enabled}}; });
 }
 
 }  // namespace tidepool::sdk

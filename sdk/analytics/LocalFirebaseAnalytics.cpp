@@ -9,30 +9,34 @@ LocalFirebaseAnalytics::LocalFirebaseAnalytics(engine::World& world, const SdkEn
 
 void LocalFirebaseAnalytics::LogEvent(const std::string& name,
                                       const std::vector<FirebaseParameter>& parameters) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const auto& parameter : parameters) {
-        nlohmann::ordered_json entry = {{"name", parameter.name}};
-        std::visit(
-            [&entry](const auto& value) {
-                using T = std::decay_t<decltype(value)>;
-                entry["type"] = std::is_same_v<T, std::string> ? "string"
-                                : std::is_same_v<T, double>    ? "double"
-                                                               : "long";
-                entry["value"] = value;
-            },
-            parameter.value);
-        list.push_back(std::move(entry));
-    }
-    _journal.Write("LogEvent", {{"name", name}, {"parameters", list}, {"sent", _collectionEnabled}});
+    _journal.Write("LogEvent", [&] {
+        Journal::Fields list = Journal::Fields::array();
+        for (const auto& parameter : parameters) {
+            Journal::Fields entry = {{"name", parameter.name}};
+            std::visit(
+                [&entry](const auto& value) {
+                    using T = std::decay_t<decltype(value)>;
+                    entry["type"] = std::is_same_v<T, std::string> ? "string"
+                                    : std::is_same_v<T, double>    ? "double"
+                                                                   : "long";
+                    entry["value"] = value;
+                },
+                parameter.value);
+            list.push_back(std::move(entry));
+        }
+        return Journal::Fields{{"name", name}, {"parameters", list}, {"sent", _collectionEnabled}};
+    });
 }
 
 void LocalFirebaseAnalytics::SetUserProperty(const std::string& name, const std::string& property) {
-    _journal.Write("SetUserProperty", {{"name", name}, {"property", property}, {"sent", _collectionEnabled}});
+    _journal.Write("SetUserProperty", [&] {
+        return Journal::Fields{{"name", name}, {"property", property}, {"sent", _collectionEnabled}};
+    });
 }
 
 void LocalFirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
     _collectionEnabled = enabled;
-    _journal.Write("SetAnalyticsCollectionEnabled", {{"enabled", enabled}});
+    _journal.Write("SetAnalyticsCollectionEnabled", [&] { return Journal::Fields{{"enabled", enabled}}; });
 }
 
 }  // namespace tidepool::sdk

@@ -10,16 +10,14 @@ namespace tidepool::sdk {
 Journal::Journal(std::filesystem::path file, const engine::FrameTime& time)
     : _file(std::move(file)), _time(time) {}
 
-void Journal::Write(std::string_view call, nlohmann::ordered_json fields) {
-    std::lock_guard lock(_mutex);
-    if (_file.empty()) return;
-    nlohmann::ordered_json line = nlohmann::ordered_json::object();
+void Journal::Append(std::string_view call, Fields fields) {
+    Fields line = Fields::object();
     line["t"] = _time.RealtimeExact();
     line["call"] = call;
     if (fields.is_object())
         for (auto& [key, value] : fields.items()) line[key] = std::move(value);
     // Replace rather than throw on bad UTF-8: a journal must never take the game down.
-    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    const std::string text = line.dump(-1, ' ', false, Fields::error_handler_t::replace);
     // Opened at the first line, so a stand-in that is never called leaves no file behind.
     if (!_out.is_open()) {
         std::error_code error;

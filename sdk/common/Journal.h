@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -23,8 +24,19 @@ public:
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
-    // Appends {"t": seconds, "call": call, ...fields}. Safe from any thread; each line is flushed at once.
-    void Write(std::string_view call, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+    using Fields = nlohmann::ordered_json;
+
+    // Appends {"t": seconds, "call": call, ...fields()}. The fields are built only when there is a file: some
+    // stand-ins are called on every tap (haptics), and a game without a data folder must not pay for records
+    // nobody reads. Safe from any thread; each line is flushed at once.
+    template <std::invocable BuildFields>
+    void Write(std::string_view call, BuildFields&& fields) {
+        std::lock_guard lock(_mutex);
+        if (!_file.empty()) Append(call, std::forward<BuildFields>(fields)());
+    }
+    void Write(std::string_view call) {
+        Write(call, [] { return Fields::object(); });
+    }
 
     // Main thread only (the file is cleared if it cannot be opened).
     const std::filesystem::path& File() const { return _file; }
@@ -34,6 +46,9 @@ public:
     static std::vector<nlohmann::ordered_json> ReadLines(const std::filesystem::path& file);
 
 private:
+    // Under the lock, with a file.
+    void Append(std::string_view call, Fields fields);
+
     std::filesystem::path _file;
     const engine::FrameTime& _time;
     std::mutex _mutex;

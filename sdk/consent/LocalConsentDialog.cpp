@@ -33,33 +33,36 @@ bool LocalConsentDialog::CanCollectPersonalInfo() const {
 }
 
 void LocalConsentDialog::LoadConsentDialog() {
-    _journal.Write("LoadConsentDialog", {{"alreadyReady", _ready}, {"loading", _loading}});
+    _journal.Write("LoadConsentDialog", [&] {
+        return Journal::Fields{{"alreadyReady", _ready}, {"loading", _loading}};
+    });
     if (_ready || _loading) return;
     _loading = true;
     _callbacks.PostAfter(_environment.consent.dialogLoadSeconds, [this] {
         _loading = false;
         if (_environment.consent.dialogLoadFails) {
-            _journal.Write("notify", {{"event", "ConsentDialogFailed"}});
+            _journal.Write("notify", [&] { return Journal::Fields{{"event", "ConsentDialogFailed"}}; });
             OnConsentDialogFailedEvent.Raise("Consent dialog failed to load");
             return;
         }
         _ready = true;
-        _journal.Write("notify", {{"event", "ConsentDialogLoaded"}});
+        _journal.Write("notify", [&] { return Journal::Fields{{"event", "ConsentDialogLoaded"}}; });
         OnConsentDialogLoadedEvent.Raise();
     });
 }
 
 void LocalConsentDialog::ShowConsentDialog() {
     if (!_ready || _showing) {
-        _journal.Write("ShowConsentDialog",
-                       {{"shown", false}, {"reason", _showing ? "already showing" : "not loaded"}});
+        _journal.Write("ShowConsentDialog", [&] {
+            return Journal::Fields{{"shown", false}, {"reason", _showing ? "already showing" : "not loaded"}};
+        });
         return;
     }
     _ready = false;
     _showing = true;
-    _journal.Write("ShowConsentDialog", {{"shown", true}});
+    _journal.Write("ShowConsentDialog", [&] { return Journal::Fields{{"shown", true}}; });
     _callbacks.Post([this] {
-        _journal.Write("notify", {{"event", "ConsentDialogShown"}});
+        _journal.Write("notify", [&] { return Journal::Fields{{"event", "ConsentDialogShown"}}; });
         OnConsentDialogShownEvent.Raise();
     });
     _callbacks.PostAfter(_environment.consent.decisionSeconds, [this] {
@@ -86,11 +89,13 @@ void LocalConsentDialog::ChangeStatus(ConsentStatus status, const char* reason) 
     SaveState();
     _callbacks.Post([this, old, status, reason] {
         const bool canCollect = CanCollectPersonalInfo();
-        _journal.Write("notify", {{"event", "ConsentStatusChanged"},
-                                  {"old", ToString(old)},
-                                  {"new", ToString(status)},
-                                  {"canCollectPersonalInfo", canCollect},
-                                  {"by", reason}});
+        _journal.Write("notify", [&] {
+            return Journal::Fields{{"event", "ConsentStatusChanged"},
+                                   {"old", ToString(old)},
+                                   {"new", ToString(status)},
+                                   {"canCollectPersonalInfo", canCollect},
+                                   {"by", reason}};
+        });
         OnConsentStatusChangedEvent.Raise(old, status, canCollect);
     });
 }

@@ -8,24 +8,32 @@ LocalCrashlytics::LocalCrashlytics(engine::World& world, const SdkEnvironment& e
     : _journal(environment.JournalPath("crashlytics"), world.Time()) {}
 
 void LocalCrashlytics::Log(const std::string& message) {
-    _journal.Write("Log", {{"message", message}, {"sent", _collectionEnabled}});
+    _journal.Write("Log", [&] {
+        return Journal::Fields{{"message", message}, {"sent", _collectionEnabled}};
+    });
 }
 
 void LocalCrashlytics::LogException(const std::string& type, const std::string& message) {
-    _journal.Write("LogException", {{"type", type}, {"message", message}, {"sent", _collectionEnabled}});
+    _journal.Write("LogException", [&] {
+        return Journal::Fields{{"type", type}, {"message", message}, {"sent", _collectionEnabled}};
+    });
 }
 
 void LocalCrashlytics::SetCustomKey(const std::string& key, const std::string& value) {
-    _journal.Write("SetCustomKey", {{"name", key}, {"value", value}, {"sent", _collectionEnabled}});
+    _journal.Write("SetCustomKey", [&] {
+        return Journal::Fields{{"name", key}, {"value", value}, {"sent", _collectionEnabled}};
+    });
 }
 
 void LocalCrashlytics::SetUserId(const std::string& identifier) {
-    _journal.Write("SetUserId", {{"userId", identifier}, {"sent", _collectionEnabled}});
+    _journal.Write("SetUserId", [&] {
+        return Journal::Fields{{"userId", identifier}, {"sent", _collectionEnabled}};
+    });
 }
 
 void LocalCrashlytics::SetCrashlyticsCollectionEnabled(bool enabled) {
     _collectionEnabled = enabled;
-    _journal.Write("SetCrashlyticsCollectionEnabled", {{"enabled", enabled}});
+    _journal.Write("SetCrashlyticsCollectionEnabled", [&] { return Journal::Fields{{"enabled", enabled}}; });
 }
 
 }  // namespace tidepool::sdk

@@ -40,18 +40,20 @@ void LocalFirebaseApp::CheckAndFixDependenciesAsync(
         }
         promise->set_value(std::move(outcome));
     });
-    _callbacks.PostAfter(_environment.firebase.checkSeconds,
-                         [this, result, continuation = std::move(continuationOnMainThread)] {
-                             const Outcome& outcome = result.get();
-                             _journal.Write("DependencyCheck", {{"status", outcome.status},
-                                                                {"onMainThread", outcome.ranOnMainThread}});
-                             continuation(outcome.status);
-                         });
+    _callbacks.PostAfter(
+        _environment.firebase.checkSeconds,
+        [this, result, continuation = std::move(continuationOnMainThread)] {
+            const Outcome& outcome = result.get();
+            _journal.Write("DependencyCheck", [&] {
+                return Journal::Fields{{"status", outcome.status}, {"onMainThread", outcome.ranOnMainThread}};
+            });
+            continuation(outcome.status);
+        });
 }
 
 void LocalFirebaseApp::SetLogLevel(FirebaseSdkLogLevel level) {
     _logLevel = level;
-    _journal.Write("SetLogLevel", {{"level", static_cast<int>(level)}});
+    _journal.Write("SetLogLevel", [&] { return Journal::Fields{{"level", static_cast<int>(level)}}; });
 }
 
 }  // namespace tidepool::sdk

@@ -39,7 +39,7 @@ void LocalHaptics::Pulse(HapticTypes type) {
     if (type == HapticTypes::None) return;
     ++_pulseCount;
     _lastPulse = type;
-    _journal.Write("Haptic", {{"type", ToString(type)}});
+    _journal.Write("Haptic", [&] { return Journal::Fields{{"type", ToString(type)}}; });
 }
 
 void LocalHaptics::Cancel() {

@@ -31,18 +31,23 @@ void LocalSharePlugin::CallStatic(const std::string& className, const std::strin
     else if (arguments.size() != it->second)
         rejected = "wrong argument count";
     if (!rejected.empty()) {
-        _journal.Write("CallStatic", {{"className", className}, {"method", method}, {"rejected", rejected}});
+        _journal.Write("CallStatic", [&] {
+            return Journal::Fields{{"className", className}, {"method", method}, {"rejected", rejected}};
+        });
         return;
     }
-    nlohmann::ordered_json fields = {{"method", method},
-                                     {"activity", arguments[0]},
-                                     {"message", arguments[2]},
-                                     {"chooseText", arguments[3]}};
-    if (arguments.size() > 4) fields["targetPackage"] = arguments[4];
-    if (arguments.size() > 5) fields["targetActivity"] = arguments[5];
-    fields["picture"] = arguments[1].empty() ? std::string() : SavePicture(arguments[1]);
+    const std::string picture = arguments[1].empty() ? std::string() : SavePicture(arguments[1]);
     ++_shares;
-    _journal.Write("CallStatic", std::move(fields));
+    _journal.Write("CallStatic", [&] {
+        Journal::Fields fields = {{"method", method},
+                                  {"activity", arguments[0]},
+                                  {"message", arguments[2]},
+                                  {"chooseText", arguments[3]}};
+        if (arguments.size() > 4) fields["targetPackage"] = arguments[4];
+        if (arguments.size() > 5) fields["targetActivity"] = arguments[5];
+        fields["picture"] = picture;
+        return fields;
+    });
 }
 
 std::string LocalSharePlugin::SavePicture(const std::string& base64) {

@@ -12,7 +12,7 @@ LocalGameService::LocalGameService(engine::World& world, const SdkEnvironment& e
       _callbacks(world) {}
 
 void LocalGameService::SetDebugLogEnabled(bool enabled) {
-    _journal.Write("SetDebugLogEnabled", {{"enabled", enabled}});
+    _journal.Write("SetDebugLogEnabled", [&] { return Journal::Fields{{"enabled", enabled}}; });
 }
 
 void LocalGameService::Activate() {
@@ -24,20 +24,24 @@ void LocalGameService::Authenticate(Completion completion) {
     _callbacks.PostAfter(_environment.gameService.signInSeconds, [this, completion = std::move(completion)] {
         const bool success = _environment.gameService.signInSucceeds && _environment.networkReachable;
         _authenticated = _authenticated || success;
-        _journal.Write("notify", {{"event", "AuthenticateResult"}, {"success", success}});
+        _journal.Write("notify", [&] {
+            return Journal::Fields{{"event", "AuthenticateResult"}, {"success", success}};
+        });
         if (completion) completion(success);
     });
 }
 
 void LocalGameService::Report(const char* call, nlohmann::ordered_json fields, std::function<void()> apply,
                               Completion completion) {
-    _journal.Write(call, fields);
+    _journal.Write(call, [&] { return std::move(fields); });
     _callbacks.PostAfter(_environment.gameService.reportSeconds, [this, call, apply = std::move(apply),
                                                                   completion = std::move(completion)] {
         const bool success =
             _authenticated && _environment.gameService.reportsSucceed && _environment.networkReachable;
         if (success) apply();
-        _journal.Write("notify", {{"event", std::string(call) + "Result"}, {"success", success}});
+        _journal.Write("notify", [&] {
+            return Journal::Fields{{"event", std::string(call) + "Result"}, {"success", success}};
+        });
         if (completion) completion(success);
     });
 }
@@ -72,15 +76,19 @@ void LocalGameService::IncrementAchievement(const std::string& achievementId, in
 }
 
 void LocalGameService::ShowLeaderboardUI() {
-    nlohmann::ordered_json boards = nlohmann::ordered_json::object();
-    for (const auto& [board, score] : _bestScores) boards[board] = score;
-    _journal.Write("ShowLeaderboardUI", {{"shown", _authenticated}, {"boards", boards}});
+    _journal.Write("ShowLeaderboardUI", [&] {
+        Journal::Fields boards = Journal::Fields::object();
+        for (const auto& [board, score] : _bestScores) boards[board] = score;
+        return Journal::Fields{{"shown", _authenticated}, {"boards", boards}};
+    });
 }
 
 void LocalGameService::ShowAchievementsUI() {
-    nlohmann::ordered_json achievements = nlohmann::ordered_json::object();
-    for (const auto& [id, progress] : _progress) achievements[id] = progress;
-    _journal.Write("ShowAchievementsUI", {{"shown", _authenticated}, {"achievements", achievements}});
+    _journal.Write("ShowAchievementsUI", [&] {
+        Journal::Fields achievements = Journal::Fields::object();
+        for (const auto& [id, progress] : _progress) achievements[id] = progress;
+        return Journal::Fields{{"shown", _authenticated}, {"achievements", achievements}};
+    });
 }
 
 void LocalGameService::SignOut() {

@@ -20,7 +20,7 @@ bool LocalStoreLink::IsAcceptable(const std::string& url) {
 
 bool LocalStoreLink::OpenUrl(const std::string& url) {
     const bool accepted = IsAcceptable(url);
-    _journal.Write("OpenURL", {{"url", url}, {"opened", accepted}});
+    _journal.Write("OpenURL", [&] { return Journal::Fields{{"url", url}, {"opened", accepted}}; });
     return accepted;
 }
 

@@ -33,20 +33,29 @@ TEST(Journal, WritesOneJsonObjectALineWithTimeAndCall) {
     const auto file = folder.Path() / "sdk" / "x.jsonl";
     {
         Journal journal(file, world.Time());
-        journal.Write("First", {{"value", 1}});
-        journal.Write("Second", {{"text", std::string("bad \xff utf8")}});
+        journal.Write("First", [] { return Journal::Fields{{"value", 1}}; });
+        journal.Write("Second", [] { return Journal::Fields{{"text", std::string("bad \xff utf8")}}; });
+        journal.Write("Third");
     }
     const auto lines = Journal::ReadLines(file);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["call"], "First");
     EXPECT_EQ(lines[0]["value"], 1);
     EXPECT_NEAR(lines[0]["t"].get<double>(), 3.0 / 60.0, 1e-9);
     EXPECT_EQ(lines[1]["call"], "Second");  // invalid text is replaced, never thrown
     EXPECT_EQ(lines[0].begin().key(), "t");
+    EXPECT_EQ(lines[2].size(), 2u);  // a call without fields is the time and the call alone
 
+    // No folder: no file, no failure, and no record built (the game calls some stand-ins on every tap).
     Journal disabled({}, world.Time());
     EXPECT_FALSE(disabled.Enabled());
-    disabled.Write("Nothing");  // no folder, no file, no failure
+    bool built = false;
+    disabled.Write("Nothing", [&built] {
+        built = true;
+        return Journal::Fields::object();
+    });
+    disabled.Write("Nothing");
+    EXPECT_FALSE(built);
 }
 
 TEST(Base64, RoundTripsEveryPaddingAndRejectsMalformedText) {
