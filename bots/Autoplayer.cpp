@@ -11,6 +11,7 @@
 #include "game/ui/overlays/AndroidRateUs.h"
 #include "game/ui/popups/RewardedOptionPopupUI.h"
 #include "game/ui/popups/RewardedOptionPopupVariantUI.h"
+#include "sdk/ads/SimulatedAdScreen.h"
 
 namespace tidepool::bots {
 namespace {
@@ -70,6 +71,8 @@ bool Autoplayer::AnswerPopups() {
 void Autoplayer::Update() {
     if (!_pointer) _pointer = std::make_unique<BotPointer>(world().System<engine::EventSystem>());
     _pointer->Tick();
+    // A full-screen ad takes every touch (a tap on it is a click on the ad): wait for it to go.
+    if (sdk::SimulatedAdScreen::OnScreen()) return;
     if (AnswerPopups()) return;
     BotContext context{world(), *_pointer, _random, _mode};
     if (_rewards.TickChestRoom(context)) return;

@@ -148,6 +148,9 @@ class Faults:
         folder = self.folder(name, settings)
         _, lines = self.run(name, folder, self.command(folder))
         self.expect_banked(name, folder, lines)
+        # The bots wait for a full-screen ad to go, as a player does: none of their taps may click one.
+        clicks = self.journal(folder, "ads").count('"event":"InterstitialClicked"')
+        self.checks.check(clicks == 0, f"{name}: the bots clicked {clicks} ads")
         return self.expect_line(name, self.journal(folder, "ads") + self.journal(folder, "gameanalytics"), pattern)
 
     def ads_failing(self):

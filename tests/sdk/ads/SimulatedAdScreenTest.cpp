@@ -68,12 +68,14 @@ TEST_F(AdScreenTest, AShownAdCoversTheGameUntilItsCloseButtonIsPressed) {
     engine::GameObject* screen = world.Find("SimulatedAdScreen");
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->GetComponent<engine::Canvas>()->SortingOrder(), SimulatedAdScreen::kSortingOrder);
+    EXPECT_TRUE(SimulatedAdScreen::OnScreen());
     Click({100, 100});  // a tap on the ad is a click on it, and never reaches the game; the ad stays
     EXPECT_EQ(heard, std::vector<std::string>{"clicked"});
     EXPECT_EQ(gameTaps, 0);
     Click(kClose);
     EXPECT_EQ(heard, (std::vector<std::string>{"clicked", "dismissed"}));
     EXPECT_EQ(world.Find("SimulatedAdScreen"), nullptr);
+    EXPECT_FALSE(SimulatedAdScreen::OnScreen());
     world.RunFor(environment.ads.adDisplaySeconds);  // the player's own close finds nothing left to close
     EXPECT_EQ(heard.size(), 2u);
     Click({100, 100});
