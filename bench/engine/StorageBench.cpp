@@ -81,6 +81,9 @@ private:
         _values.clear();
         Save();
     }
+    // Never used in a transaction by the benchmarks.
+    void BeginBatch() override {}
+    void EndBatch(bool) override {}
 
     void Save() const {
         nlohmann::json document = nlohmann::json::object();

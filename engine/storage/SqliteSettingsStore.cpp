@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -252,15 +253,17 @@ public:
     }
 
     int DeleteAll() { return Run(_deleteAll.get()); }
-    int Begin() { return Run(_begin.get()); }
-    int Commit() { return Run(_commit.get()); }
 
-    void RollbackIfOpen() {
-        if (sqlite3_get_autocommit(Db()) == 0) {
-            std::string kept = std::move(_lastError);
-            Run(_rollback.get());
-            _lastError = std::move(kept);
-        }
+    // Runs several writes as one transaction, holding the connection so no checkpoint runs in the middle;
+    // if any fails, none of them is left on disk.
+    template <class Writes>
+    int InTransaction(Writes&& writes) {
+        DbLock lock(Db());
+        int rc = Run(_begin.get());
+        if (rc == SQLITE_OK) rc = writes();
+        if (rc == SQLITE_OK) rc = Run(_commit.get());
+        if (rc != SQLITE_OK) RollbackIfOpen();
+        return rc;
     }
 
     // A file deleted or replaced under an open handle takes writes without complaint on POSIX and loses them
@@ -286,9 +289,6 @@ public:
         // Replaces SQLite's automatic checkpoint, which would run inside the commit.
         sqlite3_wal_hook(Db(), &SqliteConnection::OnWalCommit, this);
     }
-
-    // For a write that spans several statements, so no checkpoint runs in the middle of it.
-    DbLock Lock() const { return DbLock(Db()); }
 
     std::optional<std::string> TakeCheckpointFailure() {
         return _checkpointer ? _checkpointer->TakeFailure() : std::nullopt;
@@ -326,6 +326,14 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
     sqlite3* Db() const { return _db.get(); }
+
+    void RollbackIfOpen() {
+        if (sqlite3_get_autocommit(Db()) == 0) {
+            std::string kept = std::move(_lastError);
+            Run(_rollback.get());
+            _lastError = std::move(kept);
+        }
+    }
 
     [[noreturn]] void Fail(int code, const std::string& what) {
         std::string message = what;
@@ -572,6 +580,7 @@ void SqliteSettingsStore::Put(std::string_view key, SettingValue value) {
     } else {
         it = _values.emplace(std::string(key), std::move(value)).first;
     }
+    if (NoteInBatch(key)) return;
     const SettingValue& stored = it->second;
     Persist(key, [&](SqliteConnection& connection) { return connection.Upsert(key, stored); });
 }
@@ -579,13 +588,45 @@ void SqliteSettingsStore::Put(std::string_view key, SettingValue value) {
 void SqliteSettingsStore::Erase(std::string_view key) {
     auto it = _values.find(key);
     if (it != _values.end()) _values.erase(it);
+    if (NoteInBatch(key)) return;
     // Deleted on disk even when memory had no such key: an earlier failed write may have left it there.
     Persist(key, [&](SqliteConnection& connection) { return connection.Delete(key); });
 }
 
 void SqliteSettingsStore::EraseAll() {
     _values.clear();
+    if (_beforeBatch) {
+        _batchErasedAll = true;
+        return;
+    }
     Persist(std::nullopt, [](SqliteConnection& connection) { return connection.DeleteAll(); });
+}
+
+bool SqliteSettingsStore::NoteInBatch(std::string_view key) {
+    if (!_beforeBatch) return false;
+    // A transaction touches a handful of keys, so a linear look beats a set.
+    if (std::find(_batchKeys.begin(), _batchKeys.end(), key) == _batchKeys.end()) _batchKeys.emplace_back(key);
+    return true;
+}
+
+void SqliteSettingsStore::BeginBatch() {
+    _beforeBatch = _values;
+    _batchKeys.clear();
+    _batchErasedAll = false;
+}
+
+void SqliteSettingsStore::EndBatch(bool commit) {
+    Values before = std::move(*_beforeBatch);
+    _beforeBatch.reset();
+    if (!commit) {
+        _values = std::move(before);
+    } else if (_batchErasedAll) {
+        Persist(std::nullopt, [this](SqliteConnection& connection) { return RewriteAll(connection); });
+    } else if (!_batchKeys.empty()) {
+        // Named by its first key in a failure's log line; the rest went the same way.
+        Persist(_batchKeys.front(), [this](SqliteConnection& connection) { return WriteBatch(connection); });
+    }
+    _batchKeys.clear();
 }
 
 void SqliteSettingsStore::Persist(std::optional<std::string_view> key,
@@ -628,15 +669,24 @@ void SqliteSettingsStore::Persist(std::optional<std::string_view> key,
 // After a failed write we no longer know which rows on disk are stale, and a settings store is small, so the
 // cheapest correct repair is to replace the file's contents with memory in one transaction.
 int SqliteSettingsStore::RewriteAll(SqliteConnection& connection) const {
-    DbLock lock = connection.Lock();
-    int rc = connection.Begin();
-    if (rc == SQLITE_OK) rc = connection.DeleteAll();
-    for (auto it = _values.begin(); rc == SQLITE_OK && it != _values.end(); ++it) {
-        rc = connection.Upsert(it->first, it->second);
-    }
-    if (rc == SQLITE_OK) rc = connection.Commit();
-    if (rc != SQLITE_OK) connection.RollbackIfOpen();
-    return rc;
+    return connection.InTransaction([&] {
+        int rc = connection.DeleteAll();
+        for (auto it = _values.begin(); rc == SQLITE_OK && it != _values.end(); ++it) {
+            rc = connection.Upsert(it->first, it->second);
+        }
+        return rc;
+    });
+}
+
+int SqliteSettingsStore::WriteBatch(SqliteConnection& connection) const {
+    return connection.InTransaction([&] {
+        int rc = SQLITE_OK;
+        for (auto key = _batchKeys.begin(); rc == SQLITE_OK && key != _batchKeys.end(); ++key) {
+            auto it = _values.find(*key);
+            rc = it == _values.end() ? connection.Delete(*key) : connection.Upsert(*key, it->second);
+        }
+        return rc;
+    });
 }
 
 }  // namespace tidepool::engine
