@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -519,6 +520,39 @@ fs::path MoveAside(const fs::path& file) {
     return aside;
 }
 
+// A store file and its WAL, if any, copied into a fresh folder under the temp directory, removed with it.
+class ScratchCopy {
+public:
+    explicit ScratchCopy(const fs::path& file) {
+        std::string pattern = (fs::temp_directory_path() / "tidepool-saved-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw StorageError("Cannot make a folder to read " + QuotedPath(file) +
+                               " from: " + std::generic_category().message(errno));
+        }
+        _folder = pattern;
+        std::error_code error;
+        fs::copy_file(file, File(), error);
+        fs::path wal = WithSuffix(file, "-wal");
+        if (!error && fs::exists(wal, error)) fs::copy_file(wal, WithSuffix(File(), "-wal"), error);
+        if (error) {
+            std::string why = error.message();
+            fs::remove_all(_folder, error);  // the destructor does not run for a throwing constructor
+            throw StorageError("Cannot copy " + QuotedPath(file) + " to read it: " + why);
+        }
+    }
+    ~ScratchCopy() {
+        std::error_code ignored;
+        fs::remove_all(_folder, ignored);
+    }
+    ScratchCopy(const ScratchCopy&) = delete;
+    ScratchCopy& operator=(const ScratchCopy&) = delete;
+
+    fs::path File() const { return _folder / SqliteSettingsStore::FileName; }
+
+private:
+    fs::path _folder;
+};
+
 }  // namespace
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& folder) {
@@ -559,6 +593,43 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& f
     }
     return std::unique_ptr<SqliteSettingsStore>(
         new SqliteSettingsStore(std::move(file), std::move(connection), std::move(values)));
+}
+
+bool SqliteSettingsStore::CopySaved(const fs::path& folder, SettingsStore& into) {
+    fs::path file = folder / FileName;
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return false;
+    // SQLite cannot read a WAL store, even read-only, without making a -shm file beside it, which an
+    // unwritable folder refuses; and a WAL a kill left holds the last commits. So the file and its WAL are
+    // read from a copy in the temp folder, and the player's own files are never opened.
+    ScratchCopy copy(file);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(copy.File().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    DbHandle db(raw);
+    sqlite3_stmt* select = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(raw, "SELECT key, type, value FROM settings", -1, &select, nullptr);
+    for (int step = rc; rc == SQLITE_OK && (step = sqlite3_step(select)) != SQLITE_DONE;) {
+        if (step != SQLITE_ROW) {
+            rc = step;
+            break;
+        }
+        std::string key = ColumnString(select, 0);
+        if (auto value = ReadValue(select, key, file)) {
+            if (const auto* i = std::get_if<std::int32_t>(&*value)) {
+                into.SetInt(key, *i);
+            } else if (const auto* f = std::get_if<float>(&*value)) {
+                into.SetFloat(key, *f);
+            } else {
+                into.SetString(key, std::get<std::string>(*value));
+            }
+        }
+    }
+    std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    sqlite3_finalize(select);
+    if (rc != SQLITE_OK)
+        throw StorageError("Cannot read settings store " + QuotedPath(file) + ": " + message);
+    return true;
 }
 
 SqliteSettingsStore::SqliteSettingsStore(fs::path file, std::unique_ptr<SqliteConnection> connection,
@@ -605,7 +676,8 @@ void SqliteSettingsStore::EraseAll() {
 bool SqliteSettingsStore::NoteInBatch(std::string_view key) {
     if (!_beforeBatch) return false;
     // A transaction touches a handful of keys, so a linear look beats a set.
-    if (std::find(_batchKeys.begin(), _batchKeys.end(), key) == _batchKeys.end()) _batchKeys.emplace_back(key);
+    if (std::find(_batchKeys.begin(), _batchKeys.end(), key) == _batchKeys.end())
+        _batchKeys.emplace_back(key);
     return true;
 }
 

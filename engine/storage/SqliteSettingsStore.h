@@ -43,6 +43,12 @@ public:
     // StorageError when the folder or the file cannot be used.
     static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& folder);
 
+    // For a folder the game cannot write: copies the values saved in `<folder>/settings.db` into `into`
+    // without touching the file (read from a copy in the temp folder; nothing locked or moved aside), the
+    // commits a kill left in its WAL included. Returns false when there is no such file; throws StorageError
+    // when there is one but it cannot be read as a store.
+    static bool CopySaved(const std::filesystem::path& folder, SettingsStore& into);
+
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
