@@ -24,6 +24,21 @@ std::optional<std::string> CannotWrite(const std::filesystem::path& folder) {
     return std::nullopt;
 }
 
+// A folder the game cannot write may still hold the player's saved game (a full disk, a read-only mount):
+// playing on from it beats sending the player back to level 1 for the run. Nothing of the run is kept.
+std::unique_ptr<engine::SettingsStore> SavedProgressCopy(const std::filesystem::path& folder,
+                                                         std::string& problem) {
+    auto store = std::make_unique<engine::MemorySettingsStore>();
+    try {
+        if (engine::SqliteSettingsStore::CopySaved(folder, *store))
+            problem += "; continuing from the saved progress";
+    } catch (const engine::StorageError& error) {
+        problem += std::string("; the saved progress cannot be read either (") + error.what() + ")";
+        store = std::make_unique<engine::MemorySettingsStore>();  // nothing half-copied
+    }
+    return store;
+}
+
 }  // namespace
 
 PlayerStorage PlayerStorage::Open(const std::optional<std::filesystem::path>& folder) {
@@ -40,6 +55,8 @@ PlayerStorage PlayerStorage::Open(const std::optional<std::filesystem::path>& fo
             }
         }
         storage.problem = "cannot use the data folder " + folder->string() + ": " + *why;
+        storage.store = SavedProgressCopy(*folder, storage.problem);
+        return storage;
     }
     storage.store = std::make_unique<engine::MemorySettingsStore>();
     return storage;

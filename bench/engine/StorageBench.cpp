@@ -81,6 +81,9 @@ private:
         _values.clear();
         Save();
     }
+    // Never used in a transaction by the benchmarks.
+    void BeginBatch() override {}
+    void EndBatch(bool) override {}
 
     void Save() const {
         nlohmann::json document = nlohmann::json::object();
@@ -204,6 +207,22 @@ void SqliteStoreGetString(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(store->GetString("unlock_117"));
 }
 
+// A level completion: money and the next level index as one transaction, which should cost about one write,
+// not two.
+void SqliteStoreTransactionOfTwo(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    BenchFolder folder;
+    auto store = SqliteSettingsStore::Open(folder.Path());
+    Fill(*store);
+    std::int32_t level = 0;
+    for (auto _ : state) {
+        SettingsStore::Transaction completion(*store);
+        store->SetInt("money", level * 10);
+        store->SetInt("level", ++level);
+        completion.Commit();
+    }
+}
+
 // The floor: the same write with no disk behind it.
 void MemoryStoreSetInt(benchmark::State& state) {
     MemorySettingsStore store;
@@ -230,6 +249,7 @@ BENCHMARK(SqliteStoreSetIntInBursts)
 
 TIDEPOOL_STORE_BENCH(SqliteStoreSetInt);
 TIDEPOOL_STORE_BENCH(SqliteStoreSetString);
+TIDEPOOL_STORE_BENCH(SqliteStoreTransactionOfTwo);
 TIDEPOOL_STORE_BENCH(SqliteStoreGetInt);
 TIDEPOOL_STORE_BENCH(SqliteStoreGetString);
 TIDEPOOL_STORE_BENCH(MemoryStoreSetInt);

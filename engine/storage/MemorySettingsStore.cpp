@@ -21,4 +21,9 @@ void MemorySettingsStore::Erase(std::string_view key) {
     if (it != _values.end()) _values.erase(it);
 }
 
+void MemorySettingsStore::EndBatch(bool commit) {
+    if (!commit) _values = std::move(*_beforeBatch);
+    _beforeBatch.reset();
+}
+
 }  // namespace tidepool::engine

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/storage/SettingsStore.h"
@@ -19,9 +20,14 @@ private:
     void Put(std::string_view key, SettingValue value) override;
     void Erase(std::string_view key) override;
     void EraseAll() override { _values.clear(); }
+    void BeginBatch() override { _beforeBatch = _values; }
+    void EndBatch(bool commit) override;
 
+    using Values = std::map<std::string, SettingValue, std::less<>>;
     // Transparent comparison so lookups by string_view do not allocate.
-    std::map<std::string, SettingValue, std::less<>> _values;
+    Values _values;
+    // What an abandoned transaction goes back to.
+    std::optional<Values> _beforeBatch;
 };
 
 }  // namespace tidepool::engine

@@ -18,6 +18,25 @@ using SettingValue = std::variant<std::int32_t, float, std::string>;
 // implementations only provide raw storage. Stores are used from the main thread only.
 class SettingsStore {
 public:
+    // Makes every write from its construction to Commit() one change: after a kill or a failed commit the
+    // saved store holds either all of them or none, and a scope left without Commit() (an early return, an
+    // exception) undoes them in memory too. Reads inside the scope see the writes already made. Used where
+    // two values only make sense together, such as a level's money and the level index after it. Scopes do
+    // not nest: a second one on the same store throws std::logic_error.
+    class Transaction {
+    public:
+        explicit Transaction(SettingsStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        void Commit();
+
+    private:
+        SettingsStore& _store;
+        bool _open = true;
+    };
+
     virtual ~SettingsStore() = default;
 
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
@@ -46,6 +65,12 @@ private:
     virtual void Put(std::string_view key, SettingValue value) = 0;
     virtual void Erase(std::string_view key) = 0;
     virtual void EraseAll() = 0;
+    // A transaction's bounds. A commit that cannot reach the disk keeps the writes in memory and reports it
+    // as a single write would; an abandoned one restores memory as it was at the start.
+    virtual void BeginBatch() = 0;
+    virtual void EndBatch(bool commit) = 0;
+
+    bool _inBatch = false;
 };
 
 }  // namespace tidepool::engine

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -252,15 +254,17 @@ public:
     }
 
     int DeleteAll() { return Run(_deleteAll.get()); }
-    int Begin() { return Run(_begin.get()); }
-    int Commit() { return Run(_commit.get()); }
 
-    void RollbackIfOpen() {
-        if (sqlite3_get_autocommit(Db()) == 0) {
-            std::string kept = std::move(_lastError);
-            Run(_rollback.get());
-            _lastError = std::move(kept);
-        }
+    // Runs several writes as one transaction, holding the connection so no checkpoint runs in the middle;
+    // if any fails, none of them is left on disk.
+    template <class Writes>
+    int InTransaction(Writes&& writes) {
+        DbLock lock(Db());
+        int rc = Run(_begin.get());
+        if (rc == SQLITE_OK) rc = writes();
+        if (rc == SQLITE_OK) rc = Run(_commit.get());
+        if (rc != SQLITE_OK) RollbackIfOpen();
+        return rc;
     }
 
     // A file deleted or replaced under an open handle takes writes without complaint on POSIX and loses them
@@ -286,9 +290,6 @@ public:
         // Replaces SQLite's automatic checkpoint, which would run inside the commit.
         sqlite3_wal_hook(Db(), &SqliteConnection::OnWalCommit, this);
     }
-
-    // For a write that spans several statements, so no checkpoint runs in the middle of it.
-    DbLock Lock() const { return DbLock(Db()); }
 
     std::optional<std::string> TakeCheckpointFailure() {
         return _checkpointer ? _checkpointer->TakeFailure() : std::nullopt;
@@ -326,6 +327,14 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
     sqlite3* Db() const { return _db.get(); }
+
+    void RollbackIfOpen() {
+        if (sqlite3_get_autocommit(Db()) == 0) {
+            std::string kept = std::move(_lastError);
+            Run(_rollback.get());
+            _lastError = std::move(kept);
+        }
+    }
 
     [[noreturn]] void Fail(int code, const std::string& what) {
         std::string message = what;
@@ -511,6 +520,39 @@ fs::path MoveAside(const fs::path& file) {
     return aside;
 }
 
+// A store file and its WAL, if any, copied into a fresh folder under the temp directory, removed with it.
+class ScratchCopy {
+public:
+    explicit ScratchCopy(const fs::path& file) {
+        std::string pattern = (fs::temp_directory_path() / "tidepool-saved-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw StorageError("Cannot make a folder to read " + QuotedPath(file) +
+                               " from: " + std::generic_category().message(errno));
+        }
+        _folder = pattern;
+        std::error_code error;
+        fs::copy_file(file, File(), error);
+        fs::path wal = WithSuffix(file, "-wal");
+        if (!error && fs::exists(wal, error)) fs::copy_file(wal, WithSuffix(File(), "-wal"), error);
+        if (error) {
+            std::string why = error.message();
+            fs::remove_all(_folder, error);  // the destructor does not run for a throwing constructor
+            throw StorageError("Cannot copy " + QuotedPath(file) + " to read it: " + why);
+        }
+    }
+    ~ScratchCopy() {
+        std::error_code ignored;
+        fs::remove_all(_folder, ignored);
+    }
+    ScratchCopy(const ScratchCopy&) = delete;
+    ScratchCopy& operator=(const ScratchCopy&) = delete;
+
+    fs::path File() const { return _folder / SqliteSettingsStore::FileName; }
+
+private:
+    fs::path _folder;
+};
+
 }  // namespace
 
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& folder) {
@@ -553,6 +595,43 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const fs::path& f
         new SqliteSettingsStore(std::move(file), std::move(connection), std::move(values)));
 }
 
+bool SqliteSettingsStore::CopySaved(const fs::path& folder, SettingsStore& into) {
+    fs::path file = folder / FileName;
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return false;
+    // SQLite cannot read a WAL store, even read-only, without making a -shm file beside it, which an
+    // unwritable folder refuses; and a WAL a kill left holds the last commits. So the file and its WAL are
+    // read from a copy in the temp folder, and the player's own files are never opened.
+    ScratchCopy copy(file);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(copy.File().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    DbHandle db(raw);
+    sqlite3_stmt* select = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(raw, "SELECT key, type, value FROM settings", -1, &select, nullptr);
+    for (int step = rc; rc == SQLITE_OK && (step = sqlite3_step(select)) != SQLITE_DONE;) {
+        if (step != SQLITE_ROW) {
+            rc = step;
+            break;
+        }
+        std::string key = ColumnString(select, 0);
+        if (auto value = ReadValue(select, key, file)) {
+            if (const auto* i = std::get_if<std::int32_t>(&*value)) {
+                into.SetInt(key, *i);
+            } else if (const auto* f = std::get_if<float>(&*value)) {
+                into.SetFloat(key, *f);
+            } else {
+                into.SetString(key, std::get<std::string>(*value));
+            }
+        }
+    }
+    std::string message = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    sqlite3_finalize(select);
+    if (rc != SQLITE_OK)
+        throw StorageError("Cannot read settings store " + QuotedPath(file) + ": " + message);
+    return true;
+}
+
 SqliteSettingsStore::SqliteSettingsStore(fs::path file, std::unique_ptr<SqliteConnection> connection,
                                          Values values)
     : _file(std::move(file)), _connection(std::move(connection)), _values(std::move(values)) {}
@@ -572,6 +651,7 @@ void SqliteSettingsStore::Put(std::string_view key, SettingValue value) {
     } else {
         it = _values.emplace(std::string(key), std::move(value)).first;
     }
+    if (NoteInBatch(key)) return;
     const SettingValue& stored = it->second;
     Persist(key, [&](SqliteConnection& connection) { return connection.Upsert(key, stored); });
 }
@@ -579,13 +659,46 @@ void SqliteSettingsStore::Put(std::string_view key, SettingValue value) {
 void SqliteSettingsStore::Erase(std::string_view key) {
     auto it = _values.find(key);
     if (it != _values.end()) _values.erase(it);
+    if (NoteInBatch(key)) return;
     // Deleted on disk even when memory had no such key: an earlier failed write may have left it there.
     Persist(key, [&](SqliteConnection& connection) { return connection.Delete(key); });
 }
 
 void SqliteSettingsStore::EraseAll() {
     _values.clear();
+    if (_beforeBatch) {
+        _batchErasedAll = true;
+        return;
+    }
     Persist(std::nullopt, [](SqliteConnection& connection) { return connection.DeleteAll(); });
+}
+
+bool SqliteSettingsStore::NoteInBatch(std::string_view key) {
+    if (!_beforeBatch) return false;
+    // A transaction touches a handful of keys, so a linear look beats a set.
+    if (std::find(_batchKeys.begin(), _batchKeys.end(), key) == _batchKeys.end())
+        _batchKeys.emplace_back(key);
+    return true;
+}
+
+void SqliteSettingsStore::BeginBatch() {
+    _beforeBatch = _values;
+    _batchKeys.clear();
+    _batchErasedAll = false;
+}
+
+void SqliteSettingsStore::EndBatch(bool commit) {
+    Values before = std::move(*_beforeBatch);
+    _beforeBatch.reset();
+    if (!commit) {
+        _values = std::move(before);
+    } else if (_batchErasedAll) {
+        Persist(std::nullopt, [this](SqliteConnection& connection) { return RewriteAll(connection); });
+    } else if (!_batchKeys.empty()) {
+        // Named by its first key in a failure's log line; the rest went the same way.
+        Persist(_batchKeys.front(), [this](SqliteConnection& connection) { return WriteBatch(connection); });
+    }
+    _batchKeys.clear();
 }
 
 void SqliteSettingsStore::Persist(std::optional<std::string_view> key,
@@ -628,15 +741,24 @@ void SqliteSettingsStore::Persist(std::optional<std::string_view> key,
 // After a failed write we no longer know which rows on disk are stale, and a settings store is small, so the
 // cheapest correct repair is to replace the file's contents with memory in one transaction.
 int SqliteSettingsStore::RewriteAll(SqliteConnection& connection) const {
-    DbLock lock = connection.Lock();
-    int rc = connection.Begin();
-    if (rc == SQLITE_OK) rc = connection.DeleteAll();
-    for (auto it = _values.begin(); rc == SQLITE_OK && it != _values.end(); ++it) {
-        rc = connection.Upsert(it->first, it->second);
-    }
-    if (rc == SQLITE_OK) rc = connection.Commit();
-    if (rc != SQLITE_OK) connection.RollbackIfOpen();
-    return rc;
+    return connection.InTransaction([&] {
+        int rc = connection.DeleteAll();
+        for (auto it = _values.begin(); rc == SQLITE_OK && it != _values.end(); ++it) {
+            rc = connection.Upsert(it->first, it->second);
+        }
+        return rc;
+    });
+}
+
+int SqliteSettingsStore::WriteBatch(SqliteConnection& connection) const {
+    return connection.InTransaction([&] {
+        int rc = SQLITE_OK;
+        for (auto key = _batchKeys.begin(); rc == SQLITE_OK && key != _batchKeys.end(); ++key) {
+            auto it = _values.find(*key);
+            rc = it == _values.end() ? connection.Delete(*key) : connection.Upsert(*key, it->second);
+        }
+        return rc;
+    });
 }
 
 }  // namespace tidepool::engine

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/storage/SettingsStore.h"
 
@@ -16,7 +17,8 @@ namespace tidepool::engine {
 class SqliteConnection;
 
 // The settings store the game runs on: every value lives in memory for reads and is written through to an
-// SQLite file, `<folder>/settings.db`, in its own transaction before the Set/Delete call returns.
+// SQLite file, `<folder>/settings.db`, in its own transaction before the Set/Delete call returns; the writes
+// of a SettingsStore::Transaction go to the file together, in one SQL transaction, at its Commit.
 //
 // Durability: the file is in WAL mode with synchronous=NORMAL. A commit is in the WAL file (the OS page
 // cache) when the call returns, so it survives the game being killed at any moment; only an OS crash or power
@@ -41,6 +43,12 @@ public:
     // StorageError when the folder or the file cannot be used.
     static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& folder);
 
+    // For a folder the game cannot write: copies the values saved in `<folder>/settings.db` into `into`
+    // without touching the file (read from a copy in the temp folder; nothing locked or moved aside), the
+    // commits a kill left in its WAL included. Returns false when there is no such file; throws StorageError
+    // when there is one but it cannot be read as a store.
+    static bool CopySaved(const std::filesystem::path& folder, SettingsStore& into);
+
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -57,17 +65,29 @@ private:
     void Put(std::string_view key, SettingValue value) override;
     void Erase(std::string_view key) override;
     void EraseAll() override;
+    void BeginBatch() override;
+    void EndBatch(bool commit) override;
 
     // Runs one write (or, after an earlier failure, a full rewrite) and logs a failure naming the key; no key
     // means the write covers every key.
     void Persist(std::optional<std::string_view> key, const std::function<int(SqliteConnection&)>& write);
     int RewriteAll(SqliteConnection& connection) const;
+    // Inside a transaction, notes the key for its commit and returns true: the write goes no further now.
+    bool NoteInBatch(std::string_view key);
+    // Writes the keys a transaction touched, as memory now holds them, in one SQL transaction.
+    int WriteBatch(SqliteConnection& connection) const;
 
     std::filesystem::path _file;
     // Null after the file vanished and could not be recreated yet; the next write tries again.
     std::unique_ptr<SqliteConnection> _connection;
     Values _values;
     bool _diskBehind = false;  // the file misses a change that is in memory; the next write rewrites it all
+
+    // While a transaction is open, writes stay in memory and only their keys are noted; the commit writes
+    // them all at once. `_beforeBatch` is what an abandoned transaction goes back to.
+    std::optional<Values> _beforeBatch;
+    std::vector<std::string> _batchKeys;
+    bool _batchErasedAll = false;
 };
 
 }  // namespace tidepool::engine

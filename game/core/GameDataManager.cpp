@@ -87,9 +87,13 @@ void GameDataManager::OnLevelRestarted() {
 }
 
 void GameDataManager::OnLevelSessionCompleted(bool) {
+    // The level's money and the move past it land together: a kill between two separate writes would keep
+    // the money with the level still to play, and the player would earn it again.
+    engine::SettingsStore::Transaction completion(_gameData.Store());
     _gameData.SetScore(_gameData.Score() + _currentSessionScore);
-    _currentSessionScore = 0;
     _gameData.SetCurrentLevel(LevelManager::Session().CurrentLevelIndex() + 1);
+    completion.Commit();
+    _currentSessionScore = 0;
 }
 
 void GameDataManager::BankNow(int gainedMoneyAmount) {

@@ -23,6 +23,9 @@ public:
 
     explicit GameData(engine::SettingsStore& store) : _store(store) {}
 
+    // For writes that must land together with others (SettingsStore::Transaction).
+    engine::SettingsStore& Store() const { return _store; }
+
     // Reads the four values, with their defaults for a fresh install: level 0, no money, no keys, vibration
     // on.
     void LoadFromStorage();

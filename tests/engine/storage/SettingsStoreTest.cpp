@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "engine/storage/MemorySettingsStore.h"
@@ -113,6 +114,50 @@ TEST_P(SettingsStoreContract, KeysThatLookAlikeAreDistinct) {
     EXPECT_EQ(store->GetInt("level", -1), 0);
     EXPECT_EQ(store->GetInt("lev", -1), 6);
     EXPECT_FALSE(store->HasKey("lev%"));
+}
+
+// Whether a transaction is kept or abandoned (by leaving its scope, here through an exception), memory ends
+// up exactly as if all of its writes had happened or none of them: overwrites, new keys, deletions and a
+// DeleteAll alike. Reads inside see the writes so far.
+TEST_P(SettingsStoreContract, TransactionIsKeptWholeOrUndoneWhole) {
+    for (bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "abandoned");
+        store->DeleteAll();
+        store->SetInt("money", 100);
+        store->SetInt("level", 4);
+        store->SetString("doomed", "x");
+        try {
+            SettingsStore::Transaction transaction(*store);
+            store->SetInt("money", store->GetInt("money") + 50);
+            store->SetInt("level", 5);
+            store->SetFloat("fresh", 0.5f);
+            store->DeleteKey("doomed");
+            EXPECT_EQ(store->GetInt("money"), 150);
+            EXPECT_FALSE(store->HasKey("doomed"));
+            if (!commit) throw std::runtime_error("the game gave up half way");
+            transaction.Commit();
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(store->GetInt("money"), commit ? 150 : 100);
+        EXPECT_EQ(store->GetInt("level"), commit ? 5 : 4);
+        EXPECT_EQ(store->HasKey("fresh"), commit);
+        EXPECT_EQ(store->HasKey("doomed"), !commit);
+    }
+
+    store->SetInt("kept", 1);
+    {
+        SettingsStore::Transaction transaction(*store);
+        store->DeleteAll();
+        store->SetInt("alone", 2);
+    }
+    EXPECT_EQ(store->GetInt("kept"), 1) << "an abandoned DeleteAll takes nothing";
+    EXPECT_FALSE(store->HasKey("alone"));
+
+    SettingsStore::Transaction outer(*store);
+    EXPECT_THROW(SettingsStore::Transaction inner(*store), std::logic_error);
+    store->SetInt("after", 3);
+    outer.Commit();
+    EXPECT_EQ(store->GetInt("after"), 3) << "a refused inner scope leaves the outer one working";
 }
 
 INSTANTIATE_TEST_SUITE_P(

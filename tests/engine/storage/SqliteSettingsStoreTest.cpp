@@ -600,11 +600,9 @@ TEST_F(SqliteSettingsStoreTest, FailedWriteIsLoggedKeptInMemoryAndSavedByTheNext
     EXPECT_TRUE(reopened->GetString("replay") == big);
 }
 
-// The durability promise: once Set/Delete returns, the change is in the file even if the process is killed
-// the next instant with no chance to close anything.
-TEST_F(SqliteSettingsStoreTest, WritesSurviveTheProcessBeingKilledRightAfterTheyReturn) {
-    SqliteSettingsStore::Open(folder.Path())->SetInt("old", 1);
-
+// Runs `writes` on the store in a child process and kills the child with SIGKILL the moment they return,
+// with no chance to close anything.
+void KilledRightAfter(const fs::path& folder, const std::function<void(SqliteSettingsStore&)>& writes) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
@@ -613,12 +611,8 @@ TEST_F(SqliteSettingsStoreTest, WritesSurviveTheProcessBeingKilledRightAfterThey
         // Only plain calls here: the child must never return into the test framework.
         close(ready[0]);
         try {
-            auto store = SqliteSettingsStore::Open(folder.Path());
-            for (int i = 0; i < 200; ++i) store->SetInt("counter", i);
-            store->SetFloat("volume", 0.25f);
-            store->SetString("name", "Killed Crab");
-            store->DeleteKey("old");
-            store->SetInt("last", 42);
+            auto store = SqliteSettingsStore::Open(folder);
+            writes(*store);
             char done = 'k';
             if (write(ready[1], &done, 1) != 1) _exit(3);
         } catch (...) {
@@ -637,7 +631,21 @@ TEST_F(SqliteSettingsStoreTest, WritesSurviveTheProcessBeingKilledRightAfterThey
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     // A clean close would have folded the WAL into the main file and removed it; its presence shows the child
     // really died holding the store open.
-    EXPECT_TRUE(fs::exists(folder.Path() / "settings.db-wal"));
+    EXPECT_TRUE(fs::exists(folder / "settings.db-wal"));
+}
+
+// The durability promise: once Set/Delete returns, the change is in the file even if the process is killed
+// the next instant with no chance to close anything.
+TEST_F(SqliteSettingsStoreTest, WritesSurviveTheProcessBeingKilledRightAfterTheyReturn) {
+    SqliteSettingsStore::Open(folder.Path())->SetInt("old", 1);
+
+    KilledRightAfter(folder.Path(), [](SqliteSettingsStore& store) {
+        for (int i = 0; i < 200; ++i) store.SetInt("counter", i);
+        store.SetFloat("volume", 0.25f);
+        store.SetString("name", "Killed Crab");
+        store.DeleteKey("old");
+        store.SetInt("last", 42);
+    });
 
     LogCapture capture;
     auto store = SqliteSettingsStore::Open(folder.Path());
@@ -647,6 +655,34 @@ TEST_F(SqliteSettingsStoreTest, WritesSurviveTheProcessBeingKilledRightAfterThey
     EXPECT_FALSE(store->HasKey("old"));
     EXPECT_EQ(store->GetInt("last"), 42);
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+}
+
+// A transaction's writes reach the file together: a kill before its commit leaves none of them, even with
+// time for the checkpoint thread to run; a kill after it, all of them.
+TEST_F(SqliteSettingsStoreTest, TransactionIsInTheFileWholeOrNotAtAllAfterAKill) {
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "killed after the commit" : "killed before the commit");
+        {
+            auto store = SqliteSettingsStore::Open(folder.Path());
+            store->SetInt("money", 100);
+            store->SetInt("level", 4);
+            store->SetString("doomed", "x");
+        }
+        KilledRightAfter(folder.Path(), [commit](SqliteSettingsStore& store) {
+            // Never destroyed: the child dies with it open, as a kill mid-transaction leaves it.
+            auto* transaction = new SettingsStore::Transaction(store);
+            store.SetInt("money", 150);
+            store.SetInt("level", 5);
+            store.DeleteKey("doomed");
+            if (commit) transaction->Commit();
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));  // past the checkpoint's pause
+        });
+
+        auto store = SqliteSettingsStore::Open(folder.Path());
+        EXPECT_EQ(store->GetInt("money"), commit ? 150 : 100);
+        EXPECT_EQ(store->GetInt("level"), commit ? 5 : 4);
+        EXPECT_EQ(store->HasKey("doomed"), !commit);
+    }
 }
 
 }  // namespace

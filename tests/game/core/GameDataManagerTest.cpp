@@ -1,6 +1,12 @@
 // The player's stored record: keys, encodings and the banking of money.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/storage/MemorySettingsStore.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/LevelManager.h"
@@ -20,6 +26,49 @@ GameTestWorld::Options TwoLevels() {
     options.miniGames = {TestMiniGameTemplate(core::MiniGameTypes::Toma),
                          TestMiniGameTemplate(core::MiniGameTypes::WaterBall)};
     return options;
+}
+
+// Notes which of the record's keys each committed transaction wrote, and which were written on their own.
+class TransactionRecordingStore final : public engine::SettingsStore {
+public:
+    std::vector<std::set<std::string>> committed;
+    std::set<std::string> writtenAlone;
+
+private:
+    const engine::SettingValue* Find(std::string_view key) const override {
+        auto it = _values.find(key);
+        return it == _values.end() ? nullptr : &it->second;
+    }
+    void Put(std::string_view key, engine::SettingValue value) override {
+        if (key.starts_with("__")) (_batch ? *_batch : writtenAlone).emplace(key);
+        _values.insert_or_assign(std::string(key), std::move(value));
+    }
+    void Erase(std::string_view key) override { _values.erase(std::string(key)); }
+    void EraseAll() override { _values.clear(); }
+    void BeginBatch() override { _batch.emplace(); }
+    void EndBatch(bool commit) override {
+        if (commit) committed.push_back(std::move(*_batch));
+        _batch.reset();
+    }
+
+    std::map<std::string, engine::SettingValue, std::less<>> _values;
+    std::optional<std::set<std::string>> _batch;
+};
+
+// A kill between the money and the level index would keep the money with the level still to play.
+TEST(GameDataManagerTest, ACompletionSavesItsMoneyAndTheNextLevelInOneTransaction) {
+    TransactionRecordingStore store;
+    GameTestWorld game(store, TwoLevels());
+    store.writtenAlone.clear();  // whatever start-up wrote
+    RunningTestMiniGame()->Gain(30);
+    RunningTestMiniGame()->Finish(true);
+    game.RunFor(0.6);
+    ASSERT_EQ(store.committed.size(), 1u);
+    EXPECT_EQ(store.committed[0], (std::set<std::string>{"__SCORESAVEKEY__", "__FISHLEVELSAVEKEY__"}));
+    EXPECT_FALSE(store.writtenAlone.contains("__SCORESAVEKEY__"));
+    EXPECT_FALSE(store.writtenAlone.contains("__FISHLEVELSAVEKEY__"));
+    EXPECT_EQ(store.GetInt("__SCORESAVEKEY__"), 30);
+    EXPECT_EQ(store.GetInt("__FISHLEVELSAVEKEY__"), LevelManager::Session().CurrentLevelIndex() + 1);
 }
 
 TEST(GameDataManagerTest, ReadsTheStoredRecordUnderItsKeys) {

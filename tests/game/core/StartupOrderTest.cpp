@@ -50,6 +50,9 @@ private:
         if (auto it = _values.find(key); it != _values.end()) _values.erase(it);
     }
     void EraseAll() override { _values.clear(); }
+    // Only the order of writes matters here, never whether a transaction was kept.
+    void BeginBatch() override {}
+    void EndBatch(bool) override {}
 
     std::map<std::string, engine::SettingValue, std::less<>> _values;
 };
