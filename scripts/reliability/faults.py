@@ -223,7 +223,8 @@ class Faults:
         return " | ".join(str(line) for line in lines)
 
     def read_only(self):
-        """A folder with saved progress that cannot be written: played on in memory, the saved game untouched."""
+        """A folder with saved progress that cannot be written: played on in memory from the saved progress, the
+        saved game untouched."""
         name = "data-read-only"
         if not self.mount:
             return self.skip(name)
@@ -234,11 +235,14 @@ class Faults:
         wrap = ["unshare", "-m", "--propagation", "private", "sh", "-c",
                 'mount --bind -o ro "$0" "$0" && exec "$@"', str(data)]
         (folder / "transcript.jsonl").unlink()
-        stderr, _ = self.run(name, folder, self.command(folder), wrap=wrap)
+        stderr, lines = self.run(name, folder, self.command(folder), wrap=wrap)
+        first = common.Banked().after(lines[:1])
+        self.checks.check(bool(lines) and lines[0]["event"] == "loaded" and first == before,
+                          f"{name}: started from {first}, the saved progress is {before}")
         stored, _, problem = common.show_progress(self.tidepool, data, self.environment)
         self.checks.check(problem is None and stored == before,
                           f"{name}: the saved {before} became {stored} ({problem})")
-        return self.expect_line(name, stderr, r"cannot use the data folder [^\n]*; playing on an in-memory store[^\n]*")
+        return self.expect_line(name, stderr, r"cannot use the data folder [^\n]*; continuing from the saved progress; playing on an in-memory store[^\n]*")
 
     def disk_fills_up(self):
         """The data folder's disk fills up after two levels and has room again two levels later (the folder
