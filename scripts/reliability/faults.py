@@ -159,7 +159,7 @@ class Faults:
         return self.ads("ads-failing", '{"ads": {"fillRate": 0, "errorRate": 1}}',
                         r'"event":"LoadFailed".*"error":"Network adapter error[^"]*"',
                         r"MopubAdManager - interstitial load for ad unit '[^']*' failed: \"Network adapter error"
-                        r"[^\n]*; the next request in \d+ s")
+                        r"[^\n]*; the next request (in \d+ s|goes at once)")
 
     def ads_never_filling(self):
         return self.ads("ads-never-filling", '{"ads": {"fillRate": 0, "errorRate": 0}}', r"AD_INT_REQ_NO_FILL_Mopub",

@@ -295,8 +295,9 @@ void MoPubAdManager::LogLoadFailure(AdFailureLog::Format format, KindState* stat
     if (data && data->requestRoutine.IsRunning()) {
         const size_t last = state->intervals.size() - 1;
         const int gap = state->intervals[std::min(static_cast<size_t>(data->nextIntervalIndex), last)];
-        text += "; the next request in " +
-                WholeSeconds(state->lastRequestStartTime + static_cast<float>(gap) - Now());
+        const float wait = state->lastRequestStartTime + static_cast<float>(gap) - Now();
+        text +=
+            wait > 0.f ? "; the next request in " + WholeSeconds(wait) : "; the next request goes at once";
     } else {
         text += "; no retry is scheduled";
     }
