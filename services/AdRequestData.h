@@ -15,6 +15,7 @@ struct AdRequestData {
     AdRequestStatus requestStatus = AdRequestStatus::NONE;
     engine::RoutineHandle requestRoutine;  // the running load routine, if any
     float reqStartTime = -1.f;             // real seconds at the last load call
+    int nextIntervalIndex = 0;             // the wait-list entry the load routine waits by next
     std::optional<AdRequestFillData> fillData;
 };
 

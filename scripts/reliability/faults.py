@@ -5,8 +5,8 @@ never, as garbage or from an HTTP endpoint that misbehaves; the data folder is r
 turns read-only in the middle of the run; the saved files are damaged.
 
 Each fault passes when the game ends normally after its levels, with no sanitizer report, the line that
-says what went wrong is in its log (or, for the ad network, whose failures the game reports only through
-analytics, in the SDK journals), and the store holds exactly what the transcript banked.
+says what went wrong is in its log (for the ad network also what the SDK journals and analytics recorded),
+and the store holds exactly what the transcript banked.
 
 Pointer storms are a GoogleTest (tests/app/PointerStormTest.cpp): they need the game's event system.
 
@@ -144,25 +144,32 @@ class Faults:
 
     # --- the faults ------------------------------------------------------------------------------------
 
-    def ads(self, name, settings, pattern):
+    def ads(self, name, settings, recorded, logged):
+        """`recorded` is looked for in the SDK journals and analytics, `logged` in the game's stderr."""
         folder = self.folder(name, settings)
-        _, lines = self.run(name, folder, self.command(folder))
+        stderr, lines = self.run(name, folder, self.command(folder))
         self.expect_banked(name, folder, lines)
         # The bots wait for a full-screen ad to go, as a player does: none of their taps may click one.
         clicks = self.journal(folder, "ads").count('"event":"InterstitialClicked"')
         self.checks.check(clicks == 0, f"{name}: the bots clicked {clicks} ads")
-        return self.expect_line(name, self.journal(folder, "ads") + self.journal(folder, "gameanalytics"), pattern)
+        self.expect_line(name, self.journal(folder, "ads") + self.journal(folder, "gameanalytics"), recorded)
+        return self.expect_line(name, stderr, logged)
 
     def ads_failing(self):
         return self.ads("ads-failing", '{"ads": {"fillRate": 0, "errorRate": 1}}',
-                        r'"event":"LoadFailed".*"error":"Network adapter error[^"]*"')
+                        r'"event":"LoadFailed".*"error":"Network adapter error[^"]*"',
+                        r"MopubAdManager - interstitial load for ad unit '[^']*' failed: \"Network adapter error"
+                        r"[^\n]*; the next request (in \d+ s|goes at once)")
 
     def ads_never_filling(self):
-        return self.ads("ads-never-filling", '{"ads": {"fillRate": 0, "errorRate": 0}}', r"AD_INT_REQ_NO_FILL_Mopub")
+        return self.ads("ads-never-filling", '{"ads": {"fillRate": 0, "errorRate": 0}}', r"AD_INT_REQ_NO_FILL_Mopub",
+                        r"MopubAdManager - interstitial load for ad unit '[^']*' found no ad to show[^\n]*")
 
     def ads_never_answering(self):
         name = "ads-never-answering"
-        line = self.ads(name, '{"ads": {"neverAnswers": true}}', r'"call":"RequestInterstitialAd"')
+        line = self.ads(name, '{"ads": {"neverAnswers": true}}', r'"call":"RequestInterstitialAd"',
+                        r"MopubAdManager - interstitial load for ad unit '[^']*' has had no answer for \d+ s; "
+                        r"still waiting for it")
         answers = re.findall(r'"event":"(Loaded|LoadFailed)"', self.journal(self.work / name, "ads"))
         self.checks.check(not answers, f"{name}: the network answered {len(answers)} loads")
         return line
@@ -170,7 +177,9 @@ class Faults:
     def ads_failing_to_play(self):
         # Rewarded videos that load but never play to the reward: the second chance must not be given.
         return self.ads("ads-failing-to-play", '{"ads": {"rewardProbability": 0, "closeProbability": 0}}',
-                        r'"event":"RewardedVideoFailedToPlay"[^}]*')
+                        r'"event":"RewardedVideoFailedToPlay"[^}]*',
+                        r"MopubAdManager - rewarded video show for ad unit '[^']*' failed: \"The video could not be "
+                        r"played\.\"")
 
     def remote(self, name, pattern, remote=str(common.ALL_BUILT_MINIGAMES), variables=None, verbose=False):
         folder = self.folder(name)

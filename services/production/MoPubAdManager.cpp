@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <exception>
 
 #include "engine/core/Behaviour.h"
@@ -27,6 +28,10 @@ AdRequestStatus Classify(const std::string& error) {
     const bool noFill = lower.find("no ads for ad unit") != std::string::npos ||
                         lower.find("no ads found") != std::string::npos;
     return noFill ? AdRequestStatus::NO_FILL : AdRequestStatus::ERROR;
+}
+
+std::string WholeSeconds(float seconds) {
+    return std::to_string(static_cast<long>(std::ceil(std::max(0.f, seconds)))) + " s";
 }
 
 }  // namespace
@@ -111,7 +116,8 @@ void MoPubAdManager::SubscribeToSdk() {
         if (AdRequestData* data = Find(_rewarded, unit)) data->requestStatus = AdRequestStatus::NONE;
         RequestRewardedVideo(unit);
     });
-    s += _sdk.OnRewardedVideoFailedToPlayEvent.Subscribe([this](std::string unit, std::string) {
+    s += _sdk.OnRewardedVideoFailedToPlayEvent.Subscribe([this](std::string unit, std::string error) {
+        LogShowFailure(Kind::Rewarded, unit, error);
         if (auto it = _rewardedAdUnitResultMapping.find(unit); it != _rewardedAdUnitResultMapping.end())
             it->second = AdResult::ERROR;
     });
@@ -222,6 +228,7 @@ engine::Routine MoPubAdManager::LoadRoutine(KindState& state, std::string adUnit
         if (!data) co_return;
         state.lastRequestStartTime = Now();
         data->reqStartTime = state.lastRequestStartTime;
+        data->nextIntervalIndex = std::min(intervalIndex + 1, lastIndex());  // before an answer can come
         try {
             CallSdkLoad(state, adUnitId);
         } catch (const std::exception& e) {
@@ -230,7 +237,20 @@ engine::Routine MoPubAdManager::LoadRoutine(KindState& state, std::string adUnit
             data->requestStatus = AdRequestStatus::ERROR;
         }
         intervalIndex = std::min(intervalIndex + 1, lastIndex());
-        co_await engine::While(stillRequesting);
+        // The wait is split only to log a load that goes unanswered too long; it ends when the answer comes,
+        // as one wait would.
+        const float askedAt = data->reqStartTime;
+        auto stillRequestingWithinBound = [this, &stillRequesting, askedAt] {
+            return stillRequesting() && Now() - askedAt < kUnansweredSeconds;
+        };
+        co_await engine::While(stillRequestingWithinBound);
+        if (stillRequesting()) {
+            _failureLog.Report(AdFailureLog::Outcome::Unanswered, FormatOf(state.kind), Now(),
+                               std::string(AdFailureLog::Name(FormatOf(state.kind))) + " load for ad unit '" +
+                                   adUnitId + "' has had no answer for " + WholeSeconds(Now() - askedAt) +
+                                   "; still waiting for it");
+            co_await engine::While(stillRequesting);
+        }
         data = Find(state, adUnitId);
         if (!data) co_return;
         if (data->requestStatus == AdRequestStatus::FILLED) {
@@ -257,6 +277,38 @@ void MoPubAdManager::OnFailed(KindState& state, AdAnalyticEvents stem, const std
     data->fillData.reset();
     data->requestStatus = Classify(error);
     _adAnalytics.SendAdEvent(AdEventName(stem, ToString(data->requestStatus)));
+    LogLoadFailure(FormatOf(state.kind), &state, adUnitId, data->requestStatus, error);
+}
+
+AdFailureLog::Format MoPubAdManager::FormatOf(Kind kind) {
+    return kind == Kind::Interstitial ? AdFailureLog::Format::Interstitial : AdFailureLog::Format::Rewarded;
+}
+
+// Ad unit ids are not secrets (the app ships them, the SDK journals them in full), so the lines name them.
+void MoPubAdManager::LogLoadFailure(AdFailureLog::Format format, KindState* state,
+                                    const std::string& adUnitId, AdRequestStatus status,
+                                    const std::string& error) {
+    const bool noFill = status == AdRequestStatus::NO_FILL;
+    std::string text = std::string(AdFailureLog::Name(format)) + " load for ad unit '" + adUnitId + "' " +
+                       (noFill ? "found no ad to show" : "failed") + ": \"" + error + "\"";
+    const AdRequestData* data = state ? Find(*state, adUnitId) : nullptr;
+    if (data && data->requestRoutine.IsRunning()) {
+        const size_t last = state->intervals.size() - 1;
+        const int gap = state->intervals[std::min(static_cast<size_t>(data->nextIntervalIndex), last)];
+        const float wait = state->lastRequestStartTime + static_cast<float>(gap) - Now();
+        text +=
+            wait > 0.f ? "; the next request in " + WholeSeconds(wait) : "; the next request goes at once";
+    } else {
+        text += "; no retry is scheduled";
+    }
+    _failureLog.Report(noFill ? AdFailureLog::Outcome::NoFill : AdFailureLog::Outcome::LoadFailed, format,
+                       Now(), text);
+}
+
+void MoPubAdManager::LogShowFailure(Kind kind, const std::string& adUnitId, const std::string& error) {
+    _failureLog.Report(AdFailureLog::Outcome::ShowFailed, FormatOf(kind), Now(),
+                       std::string(AdFailureLog::Name(FormatOf(kind))) + " show for ad unit '" + adUnitId +
+                           "' failed: \"" + error + "\"");
 }
 
 void MoPubAdManager::OnBannerLoaded(const std::string& adUnitId, float height) {
@@ -273,6 +325,7 @@ void MoPubAdManager::OnBannerFailed(const std::string& adUnitId, const std::stri
     it->second.requestStatus = Classify(error);
     _adAnalytics.SendAdEvent(
         AdEventName(AdAnalyticEvents::AD_BANNER_REQ, ToString(it->second.requestStatus)));
+    LogLoadFailure(AdFailureLog::Format::Banner, nullptr, adUnitId, it->second.requestStatus, error);
     if (auto shown = _bannerAdUnitShownMapping.find(adUnitId); shown != _bannerAdUnitShownMapping.end())
         shown->second = true;
 }
@@ -332,7 +385,7 @@ void MoPubAdManager::ShowInterstitialAd(const std::string& adUnitId) {
         _adAnalytics.TrackAttribution(_appTracking.GetInterstitialEventId(), FillParameters(fill));
         _sdk.ShowInterstitialAd(adUnitId);
     } catch (const std::exception& e) {
-        Warn(e);
+        LogShowFailure(Kind::Interstitial, adUnitId, e.what());
         failed = true;
     }
     // The show consumed the ad; the pacing layer asks for the next one when the show ends. The unit is reset
@@ -373,7 +426,7 @@ void MoPubAdManager::ShowRewardedVideo(const std::string& adUnitId, const std::s
         _adAnalytics.TrackAttribution(_appTracking.GetRewardedEventId(), FillParameters(fill));
         _sdk.ShowRewardedVideo(adUnitId, "");
     } catch (const std::exception& e) {
-        Warn(e);
+        LogShowFailure(Kind::Rewarded, adUnitId, e.what());
         failed = true;
     }
     ResetUnit(_rewarded, adUnitId);

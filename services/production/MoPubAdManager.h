@@ -10,6 +10,7 @@
 #include "services/AdAnalyticEvents.h"
 #include "services/IMoPubAdManager.h"
 #include "services/production/AdAnalytics.h"
+#include "services/production/AdFailureLog.h"
 
 namespace tidepool::engine {
 class FrameTime;
@@ -28,9 +29,13 @@ namespace production {
 
 // The adapter to the ad-mediation SDK. Per ad unit it keeps a load state and runs at most one load routine,
 // which retries with the waits of the kind's wait list, measured from the start of the previous load call of
-// that kind (real time). Times are the world's real seconds.
+// that kind (real time). Times are the world's real seconds. Failed loads, no fills, failed shows and loads
+// left unanswered for kUnansweredSeconds go to the game's log through an AdFailureLog.
 class MoPubAdManager final : public IMoPubAdManager {
 public:
+    // How long a load may go unanswered before the log says so; the load goes on waiting all the same.
+    static constexpr float kUnansweredSeconds = 30.f;
+
     MoPubAdManager(sdk::AdMediationSdk& sdk, const AdditionalNetworkConfig& networks,
                    IAnalyticManager& analytics, IAppTrackingManager& appTracking,
                    const engine::FrameTime& time, std::function<bool()> networkReachable);
@@ -103,6 +108,12 @@ private:
     float Now() const;
     std::vector<std::pair<std::string, std::string>> FillParameters(const AdRequestFillData& fill) const;
 
+    static AdFailureLog::Format FormatOf(Kind kind);
+    // Logs a load answered with a failure, and when the load routine asks next.
+    void LogLoadFailure(AdFailureLog::Format format, KindState* state, const std::string& adUnitId,
+                        AdRequestStatus status, const std::string& error);
+    void LogShowFailure(Kind kind, const std::string& adUnitId, const std::string& error);
+
     void OnLoaded(KindState& state, AdAnalyticEvents stem, const std::string& adUnitId);
     void OnFailed(KindState& state, AdAnalyticEvents stem, const std::string& adUnitId,
                   const std::string& error);
@@ -128,6 +139,7 @@ private:
     std::map<std::string, bool> _bannerAdUnitShownMapping;
     std::map<std::string, AdResult> _rewardedAdUnitResultMapping;
     std::string _rewardedShowFrom;
+    AdFailureLog _failureLog;
     engine::Subscriptions _sdkSubscriptions;
 };
 

@@ -111,7 +111,8 @@ TEST(AdPacing, AnInterstitialThatFailsToStartEndsInErrorAndRestartsTheGapLikeACl
     EXPECT_TRUE(CV_AdUtility::ShowInterstitialAd(""));
     EXPECT_EQ(results, std::vector<AdResult>{AdResult::ERROR});
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "MopubAdManager - ShowInterstitialAd: no interstitial loaded"));
+                             "MopubAdManager - interstitial show for ad unit 'int-1' failed: "
+                             "\"ShowInterstitialAd: no interstitial loaded"));
     EXPECT_FLOAT_EQ(game.pacing->InterstitalWaitTimer(), 0.f);
     game.world.RunFor(3.1);  // 3 s after the previous call
     EXPECT_EQ(Count(game.Journal("ads"), "RequestInterstitialAd"), 2u);
