@@ -644,6 +644,7 @@ const SettingValue* SqliteSettingsStore::Find(std::string_view key) const {
 }
 
 void SqliteSettingsStore::Put(std::string_view key, SettingValue value) {
+    const bool inBatch = NoteInBatch(key);
     // Memory first: whatever happens on disk, the game reads back what it wrote.
     auto it = _values.find(key);
     if (it != _values.end()) {
@@ -651,54 +652,73 @@ void SqliteSettingsStore::Put(std::string_view key, SettingValue value) {
     } else {
         it = _values.emplace(std::string(key), std::move(value)).first;
     }
-    if (NoteInBatch(key)) return;
+    if (inBatch) return;
     const SettingValue& stored = it->second;
     Persist(key, [&](SqliteConnection& connection) { return connection.Upsert(key, stored); });
 }
 
 void SqliteSettingsStore::Erase(std::string_view key) {
+    const bool inBatch = NoteInBatch(key);
     auto it = _values.find(key);
     if (it != _values.end()) _values.erase(it);
-    if (NoteInBatch(key)) return;
+    if (inBatch) return;
     // Deleted on disk even when memory had no such key: an earlier failed write may have left it there.
     Persist(key, [&](SqliteConnection& connection) { return connection.Delete(key); });
 }
 
 void SqliteSettingsStore::EraseAll() {
-    _values.clear();
-    if (_beforeBatch) {
-        _batchErasedAll = true;
-        return;
+    if (_inBatch && !_beforeBatchErasedAll) {
+        _beforeBatchErasedAll = std::move(_values);
+        _keysBeforeErasedAll = _batchKeys.size();
     }
+    _values.clear();
+    if (_inBatch) return;
     Persist(std::nullopt, [](SqliteConnection& connection) { return connection.DeleteAll(); });
 }
 
 bool SqliteSettingsStore::NoteInBatch(std::string_view key) {
-    if (!_beforeBatch) return false;
+    if (!_inBatch) return false;
     // A transaction touches a handful of keys, so a linear look beats a set.
-    if (std::find(_batchKeys.begin(), _batchKeys.end(), key) == _batchKeys.end())
-        _batchKeys.emplace_back(key);
+    const auto noted = std::find_if(_batchKeys.begin(), _batchKeys.end(),
+                                    [&](const BatchKey& batchKey) { return batchKey.key == key; });
+    if (noted == _batchKeys.end()) {
+        const SettingValue* before = Find(key);
+        _batchKeys.push_back({std::string(key), before ? std::optional<SettingValue>(*before) : std::nullopt});
+    }
     return true;
 }
 
 void SqliteSettingsStore::BeginBatch() {
-    _beforeBatch = _values;
+    _inBatch = true;
     _batchKeys.clear();
-    _batchErasedAll = false;
+    _beforeBatchErasedAll.reset();
 }
 
 void SqliteSettingsStore::EndBatch(bool commit) {
-    Values before = std::move(*_beforeBatch);
-    _beforeBatch.reset();
+    _inBatch = false;
     if (!commit) {
-        _values = std::move(before);
-    } else if (_batchErasedAll) {
+        // Back to the values from before the transaction: the whole set from before a wipe, then each key
+        // the transaction had changed before it, as it was.
+        size_t revert = _batchKeys.size();
+        if (_beforeBatchErasedAll) {
+            _values = std::move(*_beforeBatchErasedAll);
+            revert = _keysBeforeErasedAll;
+        }
+        for (size_t i = revert; i-- > 0;) {
+            BatchKey& batchKey = _batchKeys[i];
+            if (batchKey.before)
+                _values.insert_or_assign(std::move(batchKey.key), std::move(*batchKey.before));
+            else if (auto it = _values.find(batchKey.key); it != _values.end())
+                _values.erase(it);
+        }
+    } else if (_beforeBatchErasedAll) {
         Persist(std::nullopt, [this](SqliteConnection& connection) { return RewriteAll(connection); });
     } else if (!_batchKeys.empty()) {
         // Named by its first key in a failure's log line; the rest went the same way.
-        Persist(_batchKeys.front(), [this](SqliteConnection& connection) { return WriteBatch(connection); });
+        Persist(_batchKeys.front().key, [this](SqliteConnection& connection) { return WriteBatch(connection); });
     }
     _batchKeys.clear();
+    _beforeBatchErasedAll.reset();
 }
 
 void SqliteSettingsStore::Persist(std::optional<std::string_view> key,
@@ -753,9 +773,9 @@ int SqliteSettingsStore::RewriteAll(SqliteConnection& connection) const {
 int SqliteSettingsStore::WriteBatch(SqliteConnection& connection) const {
     return connection.InTransaction([&] {
         int rc = SQLITE_OK;
-        for (auto key = _batchKeys.begin(); rc == SQLITE_OK && key != _batchKeys.end(); ++key) {
-            auto it = _values.find(*key);
-            rc = it == _values.end() ? connection.Delete(*key) : connection.Upsert(*key, it->second);
+        for (auto noted = _batchKeys.begin(); rc == SQLITE_OK && noted != _batchKeys.end(); ++noted) {
+            auto it = _values.find(noted->key);
+            rc = it == _values.end() ? connection.Delete(noted->key) : connection.Upsert(noted->key, it->second);
         }
         return rc;
     });

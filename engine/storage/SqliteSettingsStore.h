@@ -83,11 +83,17 @@ private:
     Values _values;
     bool _diskBehind = false;  // the file misses a change that is in memory; the next write rewrites it all
 
-    // While a transaction is open, writes stay in memory and only their keys are noted; the commit writes
-    // them all at once. `_beforeBatch` is what an abandoned transaction goes back to.
-    std::optional<Values> _beforeBatch;
-    std::vector<std::string> _batchKeys;
-    bool _batchErasedAll = false;
+    // While a transaction is open, writes stay in memory and only their keys are noted, each with its value
+    // from before (none: it did not exist); the commit writes them all at once, an abandoned transaction
+    // puts the old values back. A wipe inside one keeps the whole set it wiped, and the keys noted before it.
+    struct BatchKey {
+        std::string key;
+        std::optional<SettingValue> before;
+    };
+    bool _inBatch = false;
+    std::vector<BatchKey> _batchKeys;
+    std::optional<Values> _beforeBatchErasedAll;
+    size_t _keysBeforeErasedAll = 0;
 };
 
 }  // namespace tidepool::engine

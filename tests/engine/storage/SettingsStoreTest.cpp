@@ -145,12 +145,18 @@ TEST_P(SettingsStoreContract, TransactionIsKeptWholeOrUndoneWhole) {
     }
 
     store->SetInt("kept", 1);
+    store->SetInt("changed", 1);
     {
         SettingsStore::Transaction transaction(*store);
+        store->SetInt("changed", 2);
+        store->SetInt("new before", 2);
         store->DeleteAll();
         store->SetInt("alone", 2);
+        store->SetInt("changed", 3);
     }
     EXPECT_EQ(store->GetInt("kept"), 1) << "an abandoned DeleteAll takes nothing";
+    EXPECT_EQ(store->GetInt("changed"), 1) << "nor keeps what was written before or after it";
+    EXPECT_FALSE(store->HasKey("new before"));
     EXPECT_FALSE(store->HasKey("alone"));
 
     SettingsStore::Transaction outer(*store);
